@@ -30,18 +30,6 @@ constexpr const char* kUpsert =
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 
-constexpr std::string_view typeName(PrefType type) {
-    switch (type) {
-    case PrefType::String:
-        return "string";
-    case PrefType::Int:
-        return "int";
-    case PrefType::Float:
-        return "float";
-    }
-    return "string";
-}
-
 bool isDamageCode(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -97,6 +85,24 @@ bool fileExists(const std::string& path) {
 }
 
 } // namespace
+
+std::string_view typeName(PrefType type) {
+    switch (type) {
+    case PrefType::String:
+        return "string";
+    case PrefType::Int:
+        return "int";
+    case PrefType::Float:
+        return "float";
+    }
+    return "string";
+}
+
+std::optional<PrefType> parsePrefType(std::string_view name) {
+    for (PrefType t : {PrefType::String, PrefType::Int, PrefType::Float})
+        if (name == typeName(t)) return t;
+    return std::nullopt;
+}
 
 PrefsStore::PrefsStore() {
     // The console's state must outlive the process-wide store, whose destructor may still report.
@@ -252,12 +258,13 @@ PrefsStore::ConnectResult PrefsStore::connect(bool initial) {
             if (tryOpenDatabase(error, damaged)) return ConnectResult::Opened;
             disconnect();
         }
-    } else if (initial) {
-        // The saved progress stays readable in a folder that cannot be written; without it the game
-        // would start as a fresh install and write that over the real progress once writing works.
-        loadReadOnly();
+        reportFailure("cannot open " + path_ + " (" + error + ")");
+        return ConnectResult::Failed;
     }
     reportFailure("cannot open " + path_ + " (" + error + ")");
+    // The saved progress stays readable in a folder that cannot be written; without it the game would
+    // start as a fresh install and write that over the real progress once writing works.
+    if (initial) loadReadOnly();
     return ConnectResult::Failed;
 }
 

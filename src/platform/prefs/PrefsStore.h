@@ -18,6 +18,10 @@ namespace engine {
 
 enum class PrefType { String, Int, Float };
 
+// "string", "int", "float": the names the file and the runner's scripts use.
+std::string_view typeName(PrefType type);
+std::optional<PrefType> parsePrefType(std::string_view name);
+
 struct PrefValue {
     PrefType type;
     std::string s;
