@@ -1,0 +1,30 @@
+#pragma once
+// JSON documents that remember where each value stood in the file, so that a bad scene file is refused with
+// its line and column.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+struct JsonDoc {
+    std::string file;
+    Json root;
+    std::string text;
+    // Byte offset of each value by JSON pointer ("/objects/2/components/0/fields/Price").
+    std::unordered_map<std::string, size_t> offsets;
+
+    // "file:line:column" for the deepest recorded pointer that prefixes `pointer`.
+    std::string where(const std::string& pointer) const;
+};
+
+constexpr int kMaxJsonDepth = 64;
+
+// Parses text; on failure false with "file:line:column: message" in error.
+bool parseJsonDoc(std::string text, const std::string& file, JsonDoc& out, std::string& error);
+
+} // namespace engine

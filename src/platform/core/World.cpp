@@ -1,0 +1,598 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+
+namespace engine {
+
+World& World::instance() {
+    static auto* w = new World; // leaked: objects may be torn down after other statics at exit
+    return *w;
+}
+
+World::World() : activeScene_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    components_.reserve(4096);
+    routines_.reserve(256);
+}
+
+World::~World() = default;
+
+// ------------------------------------------------------------------ objects
+
+GameObject* World::createObject(std::string name) {
+    auto obj = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = obj.get();
+    objects_.push_back(std::move(obj));
+    registerLive(*raw, *activeScene_);
+    attachRoot(*raw, *activeScene_);
+    return raw;
+}
+
+void World::registerLive(GameObject& o, Scene& scene) {
+    o.live_ = true;
+    o.scene_ = &scene;
+    o.creationOrder_ = ++creationCounter_;
+    byName_[o.name_].push_back(&o);
+    byTag_[o.tag_].push_back(&o);
+}
+
+void World::attachRoot(GameObject& o, Scene& scene) {
+    o.scene_ = &scene;
+    scene.roots_.push_back(&o);
+}
+
+void World::detachRoot(GameObject& o) {
+    if (!o.scene_) return;
+    auto& roots = o.scene_->roots_;
+    auto it = std::find(roots.begin(), roots.end(), &o);
+    if (it != roots.end()) roots.erase(it);
+}
+
+static void indexRemove(NameIndex& index, const std::string& key, GameObject* o) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    auto& v = it->second;
+    auto pos = std::find(v.begin(), v.end(), o);
+    if (pos != v.end()) v.erase(pos);
+}
+
+static void indexInsertOrdered(NameIndex& index, const std::string& key, GameObject* o) {
+    // Keep creation order so that finding by name is stable.
+    auto& v = index[key];
+    auto pos = std::upper_bound(v.begin(), v.end(), o,
+                                [](GameObject* a, GameObject* b) { return a->creationOrder() < b->creationOrder(); });
+    v.insert(pos, o);
+}
+
+void World::rename(GameObject& o, const std::string& oldName) {
+    indexRemove(byName_, oldName, &o);
+    indexInsertOrdered(byName_, o.name_, &o);
+}
+
+void World::retag(GameObject& o, const std::string& oldTag) {
+    indexRemove(byTag_, oldTag, &o);
+    indexInsertOrdered(byTag_, o.tag_, &o);
+}
+
+void World::addComponentLive(Component& c) {
+    c.worldIndex_ = components_.size();
+    components_.push_back(&c);
+    ++unstarted_;
+    if (c.gameObject_->activeInHierarchy()) {
+        c.awakened_ = true;
+        c.awake();
+        if (c.enabled_ && !c.enabledCalled_ && c.gameObject_->activeInHierarchy()) {
+            c.enabledCalled_ = true;
+            c.onEnable();
+        }
+    }
+}
+
+void World::onActivated(GameObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (!o.activeInHierarchy_) return;
+        if (!c->awakened_) {
+            c->awakened_ = true;
+            c->awake();
+        }
+        if (c->enabled_ && !c->enabledCalled_ && o.activeInHierarchy_) {
+            c->enabledCalled_ = true;
+            c->onEnable();
+        }
+    }
+}
+
+void World::onDeactivated(GameObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->onDisable();
+        }
+    }
+    killRoutinesOf(o);
+}
+
+void World::destroy(GameObject* o) {
+    if (!o || o->destroyPending()) return;
+    std::vector<Transform*> stack{&o->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject().markDestroyPending();
+        for (auto& c : t->gameObject().components_) c->markDestroyPending();
+        for (auto* ch : t->children()) stack.push_back(ch);
+    }
+    pendingDestroy_.push_back(o);
+}
+
+void World::destroy(Component* c) {
+    if (!c || c->destroyPending()) return;
+    c->markDestroyPending();
+    pendingComponentDestroy_.push_back(c);
+}
+
+void World::destroyAll() { destroyAllPending_ = true; }
+
+void World::destroyComponentNow(Component* c) {
+    GameObject& o = *c->gameObject_;
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->onDisable();
+    }
+    if (c->awakened_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        c->onDestroy();
+    }
+    stopRoutines(*c);
+    if (o.live_ && c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
+        if (!c->started_) --unstarted_;
+        components_[c->worldIndex_] = nullptr;
+        needsCompaction_ = true;
+    }
+    auto it = std::find_if(o.components_.begin(), o.components_.end(), [c](auto& p) { return p.get() == c; });
+    if (it != o.components_.end()) o.components_.erase(it);
+}
+
+void World::destroyNow(GameObject* o) {
+    // Children first, so that a parent's onDestroy never sees a half-torn child.
+    while (!o->transform().children_.empty()) destroyNow(&o->transform().children_.back()->gameObject());
+    while (!o->components_.empty()) destroyComponentNow(o->components_.back().get());
+    if (Transform* p = o->transform().parent_) {
+        auto& list = p->children_;
+        list.erase(std::find(list.begin(), list.end(), &o->transform()));
+        o->transform().parent_ = nullptr;
+    } else {
+        detachRoot(*o);
+    }
+    indexRemove(byName_, o->name_, o);
+    indexRemove(byTag_, o->tag_, o);
+    if (o->worldIndex_ < objects_.size() && objects_[o->worldIndex_].get() == o) {
+        objects_[o->worldIndex_].reset();
+        needsCompaction_ = true;
+    }
+}
+
+void World::compact() {
+    if (!needsCompaction_) return;
+    needsCompaction_ = false;
+    size_t w = 0;
+    for (size_t r = 0; r < components_.size(); ++r) {
+        if (!components_[r]) continue;
+        components_[r]->worldIndex_ = w;
+        components_[w++] = components_[r];
+    }
+    components_.resize(w);
+    w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r) {
+        if (!objects_[r]) continue;
+        objects_[r]->worldIndex_ = w;
+        if (w != r) objects_[w] = std::move(objects_[r]);
+        ++w;
+    }
+    objects_.resize(w);
+}
+
+// ------------------------------------------------------------------ finding
+
+GameObject* World::find(std::string_view name) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+void World::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy()) out.push_back(o);
+}
+
+GameObject* World::findPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    GameObject* cur = find(path.substr(0, slash));
+    while (cur && slash != std::string_view::npos) {
+        path = path.substr(slash + 1);
+        slash = path.find('/');
+        std::string_view seg = path.substr(0, slash);
+        if (seg.size() > 2 && seg.front() == '[' && seg.back() == ']') {
+            int idx = -1;
+            auto inner = seg.substr(1, seg.size() - 2);
+            auto [p, ec] = std::from_chars(inner.data(), inner.data() + inner.size(), idx);
+            Transform* t = ec == std::errc() && p == inner.data() + inner.size() ? cur->transform().child(idx) : nullptr;
+            cur = t ? &t->gameObject() : nullptr;
+        } else {
+            Transform* t = nullptr;
+            for (auto* c : cur->transform().children())
+                if (c->gameObject().name() == seg) {
+                    t = c;
+                    break;
+                }
+            cur = t ? &t->gameObject() : nullptr;
+        }
+    }
+    return cur;
+}
+
+Component* World::findComponentByType(std::string_view typeName) const {
+    const TypeInfo* wanted = TypeRegistry::instance().find(typeName);
+    if (!wanted) return nullptr;
+    Component* inactive = nullptr;
+    for (Component* c : components_) {
+        if (!c || !c->typeInfo() || !c->typeInfo()->isA(*wanted)) continue;
+        if (c->gameObject().activeInHierarchy()) return c;
+        if (!inactive) inactive = c;
+    }
+    return inactive;
+}
+
+// ------------------------------------------------------------------ scenes
+
+void World::markPersistent(GameObject& o) {
+    if (o.transform().parent()) {
+        Log::warnOnce("persistent-child:" + o.name(), "Only root objects can be kept across scene loads: " + o.name());
+        return;
+    }
+    if (o.isPersistent()) return;
+    detachRoot(o);
+    std::vector<Transform*> stack{&o.transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject().scene_ = persistent_.get();
+        for (auto* c : t->children()) stack.push_back(c);
+    }
+    persistent_->roots_.push_back(&o);
+}
+
+void World::loadScene(std::string name) { pendingScene_ = std::move(name); }
+
+void World::unloadScene(Scene& scene) {
+    while (!scene.roots_.empty()) destroyNow(scene.roots_.back());
+    compact();
+}
+
+void World::adopt(StagedObjects& staged, Scene& scene, Transform* parent) {
+    size_t first = objects_.size();
+    for (auto& o : staged.objects) {
+        o->worldIndex_ = objects_.size();
+        registerLive(*o, scene);
+        objects_.push_back(std::move(o));
+    }
+    for (GameObject* r : staged.roots) {
+        if (parent) {
+            r->transform().parent_ = parent;
+            parent->children_.push_back(&r->transform());
+        } else {
+            attachRoot(*r, scene);
+        }
+    }
+    // Active state follows the new parent before anything wakes.
+    for (GameObject* r : staged.roots) {
+        bool parentActive = parent ? parent->gameObject().activeInHierarchy() : true;
+        r->activeInHierarchy_ = parentActive && r->activeSelf_;
+        std::vector<Transform*> stack{&r->transform()};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            for (auto* c : t->children_) {
+                c->owner_->activeInHierarchy_ = t->owner_->activeInHierarchy_ && c->owner_->activeSelf_;
+                stack.push_back(c);
+            }
+        }
+    }
+    staged.objects.clear();
+    // Every object exists before the first awake, as in a scene that was loaded whole.
+    size_t last = objects_.size();
+    std::vector<Component*> created;
+    for (size_t i = first; i < last; ++i)
+        for (auto& c : objects_[i]->components_) created.push_back(c.get());
+    for (Component* c : created) {
+        c->worldIndex_ = components_.size();
+        components_.push_back(c);
+        ++unstarted_;
+    }
+    for (Component* c : created) {
+        Ref<Component> alive(c);
+        if (!alive || !c->gameObject_->activeInHierarchy() || c->awakened_) continue;
+        c->awakened_ = true;
+        c->awake();
+        if (alive && c->enabled_ && !c->enabledCalled_ && c->gameObject_->activeInHierarchy()) {
+            c->enabledCalled_ = true;
+            c->onEnable();
+        }
+    }
+}
+
+bool World::loadSceneNow(const std::string& name) {
+    StagedObjects staged;
+    std::string error;
+    if (!SceneLoader::stageScene(name, staged, error)) {
+        Log::error(error);
+        return false;
+    }
+    for (auto* s : systems_) s->beforeSceneUnload();
+    for (auto& f : beforeSceneLoadListeners) f(name);
+    unloadScene(*activeScene_);
+    activeScene_ = std::make_unique<Scene>(name);
+    Time::levelLoadTime_ = Time::time_;
+    adopt(staged, *activeScene_, nullptr);
+    for (auto& f : sceneLoadedListeners) f(name);
+    return true;
+}
+
+GameObject* World::instantiate(const PrefabAsset& prefab, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
+    StagedObjects staged;
+    std::string error;
+    if (!SceneLoader::stagePrefab(prefab, staged, error)) {
+        Log::error(error);
+        return nullptr;
+    }
+    GameObject* root = staged.roots.front();
+    if (parent) {
+        // Position and rotation are in world space, as for a root.
+        root->transform().localPosition_ = parent->inverseTransformPoint(position);
+        root->transform().localRotation_ = (parent->rotation().inverse() * rotation).normalized();
+    } else {
+        root->transform().localPosition_ = position;
+        root->transform().localRotation_ = rotation;
+    }
+    adopt(staged, parent ? *parent->gameObject().scene() : *activeScene_, parent);
+    return root;
+}
+
+GameObject* World::instantiate(const PrefabAsset& prefab, Transform* parent) {
+    StagedObjects staged;
+    std::string error;
+    if (!SceneLoader::stagePrefab(prefab, staged, error)) {
+        Log::error(error);
+        return nullptr;
+    }
+    GameObject* root = staged.roots.front();
+    adopt(staged, parent ? *parent->gameObject().scene() : *activeScene_, parent);
+    return root;
+}
+
+GameObject* World::instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
+    StagedObjects staged;
+    std::string error;
+    if (!SceneLoader::stageCopy(original, staged, error)) {
+        Log::error(error);
+        return nullptr;
+    }
+    GameObject* root = staged.roots.front();
+    root->transform().localPosition_ = parent ? parent->inverseTransformPoint(position) : position;
+    root->transform().localRotation_ = parent ? (parent->rotation().inverse() * rotation).normalized() : rotation;
+    adopt(staged, parent ? *parent->gameObject().scene() : *activeScene_, parent);
+    return root;
+}
+
+// ------------------------------------------------------------------ routines
+
+void World::startRoutine(Component& owner, Routine::Handle h) {
+    routines_.push_back({h, &owner, Ref<Component>(&owner), false});
+    size_t index = routines_.size() - 1;
+    h.resume();
+    if (h.done()) routines_[index].dead = true;
+}
+
+void World::stopRoutines(Component& owner) {
+    for (auto& r : routines_)
+        if (r.owner == &owner) r.dead = true;
+}
+
+void World::killRoutinesOf(GameObject& o) {
+    for (auto& r : routines_)
+        if (!r.dead && r.ownerRef && &r.owner->gameObject() == &o) r.dead = true;
+}
+
+static bool waitOver(const Routine::promise_type& p) {
+    switch (p.wait) {
+    case WaitKind::None: return true;
+    case WaitKind::Scaled: return Time::time() >= p.until - 1e-9;
+    case WaitKind::Unscaled: return Time::unscaledTime() >= p.until - 1e-9;
+    case WaitKind::Frames: return Time::frameCount() >= p.frame;
+    case WaitKind::Condition: return p.ready(p.readyArg);
+    }
+    return true;
+}
+
+void World::runRoutines() {
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (routines_[i].dead) continue;
+        if (!routines_[i].ownerRef) {
+            routines_[i].dead = true;
+            continue;
+        }
+        Routine::Handle h = routines_[i].handle;
+        if (!waitOver(h.promise())) continue;
+        h.promise().wait = WaitKind::None;
+        h.resume();
+        if (h.done()) routines_[i].dead = true;
+    }
+    reapRoutines();
+}
+
+void World::reapRoutines() {
+    size_t w = 0;
+    for (size_t r = 0; r < routines_.size(); ++r) {
+        if (routines_[r].dead) {
+            routines_[r].handle.destroy();
+            continue;
+        }
+        routines_[w++] = routines_[r];
+    }
+    routines_.resize(w);
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = WaitKind::Scaled;
+    h.promise().until = Time::time() + seconds;
+}
+
+void WaitRealtime::await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = WaitKind::Unscaled;
+    h.promise().until = Time::unscaledTime() + seconds;
+}
+
+void WaitFrame::await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = WaitKind::Frames;
+    h.promise().frame = Time::frameCount() + 1;
+}
+
+// ------------------------------------------------------------------ the frame
+//
+// One frame, in this order and nowhere else:
+//   1. input: edges of keys and buttons computed from what the runner or the window fed in;
+//   2. start() for every component that is active and enabled and has not started;
+//   3. fixed steps while the scaled accumulated time allows (0.02 s each): fixedUpdate() of every
+//      component, then each engine system's physics step, which hands out trigger and collision callbacks
+//      after the step;
+//   4. update();
+//   5. routines whose wait is over, in the order they were started;
+//   6. lateUpdate();
+//   7. engine systems' end of frame (rendering in the window);
+//   8. end of frame: destroys, destroy-all, then a requested scene load.
+
+void World::runStarts() {
+    if (unstarted_ == 0) return;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || c->started_ || !c->isActiveAndEnabled() || c->destroyPending()) continue;
+        c->started_ = true;
+        --unstarted_;
+        c->start();
+    }
+}
+
+void World::frame(double unscaledDt) {
+    ++frameCount_;
+    Time::frameCount_ = frameCount_;
+    Time::unscaledDelta_ = static_cast<float>(unscaledDt);
+    Time::delta_ = static_cast<float>(unscaledDt * Time::timeScale_);
+    Time::time_ += Time::delta_;
+    Time::unscaledTime_ += unscaledDt;
+
+    Input::beginFrame();
+    runStarts();
+
+    // Long frames are not caught up in full (at most a third of a second of physics per frame).
+    fixedAccumulator_ += std::min(static_cast<double>(Time::delta_), 1.0 / 3.0);
+    while (fixedAccumulator_ >= Time::kFixedDeltaTime - 1e-7) {
+        fixedAccumulator_ -= Time::kFixedDeltaTime;
+        insideFixedStep_ = true;
+        Time::inFixed_ = true;
+        size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+        }
+        for (auto* s : systems_) s->physicsStep(Time::kFixedDeltaTime);
+        Time::inFixed_ = false;
+        insideFixedStep_ = false;
+    }
+
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+    }
+    runRoutines();
+    n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+    }
+    for (auto* s : systems_) s->endOfFrame();
+    endOfFrame();
+}
+
+void World::endOfFrame() {
+    for (size_t i = 0; i < pendingComponentDestroy_.size(); ++i) {
+        Ref<Component> c(pendingComponentDestroy_[i]);
+        if (c) destroyComponentNow(c.get());
+    }
+    pendingComponentDestroy_.clear();
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        Ref<GameObject> o(pendingDestroy_[i]);
+        if (o) destroyNow(o.get());
+    }
+    pendingDestroy_.clear();
+    if (destroyAllPending_) {
+        destroyAllPending_ = false;
+        for (auto* s : systems_) s->beforeSceneUnload();
+        unloadScene(*activeScene_);
+        unloadScene(*persistent_);
+    }
+    compact();
+    reapRoutines();
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        loadSceneNow(name);
+    }
+}
+
+void World::removeSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+void World::reset() {
+    for (auto& r : routines_) r.dead = true;
+    reapRoutines();
+    unloadScene(*activeScene_);
+    unloadScene(*persistent_);
+    pendingDestroy_.clear();
+    pendingComponentDestroy_.clear();
+    pendingScene_.clear();
+    destroyAllPending_ = false;
+    activeScene_ = std::make_unique<Scene>("");
+    frameCount_ = 0;
+    fixedAccumulator_ = 0;
+    Time::frameCount_ = 0;
+    Time::time_ = Time::unscaledTime_ = Time::levelLoadTime_ = 0;
+    Time::delta_ = Time::unscaledDelta_ = 0;
+    Time::timeScale_ = 1;
+}
+
+float Time::deltaTime() { return inFixed_ ? kFixedDeltaTime : delta_; }
+
+} // namespace engine
