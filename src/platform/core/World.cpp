@@ -28,6 +28,7 @@ World::~World() = default;
 GameObject* World::createObject(std::string name) {
     auto obj = std::make_unique<GameObject>(std::move(name));
     GameObject* raw = obj.get();
+    raw->worldIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
     registerLive(*raw, *activeScene_);
     attachRoot(*raw, *activeScene_);
