@@ -42,10 +42,11 @@ Value resultToValue(R&& r) {
 
 template <class T, class R, class... A, size_t... I>
 Value invokeWith(T& self, R (T::*fn)(A...), std::span<const Value> args, std::index_sequence<I...>) {
+    (void)args;
     bool ok = true;
     // Converted into a tuple first: arguments are evaluated in order, and a bad one stops the call.
     std::tuple<std::decay_t<A>...> converted{argFromValue<A>(args[I], ok)...};
-    if (!ok) return Value::ofString("\x01bad-argument");
+    if (!ok) return Value::ofString("\x01" "bad-argument");
     if constexpr (std::is_void_v<R>) {
         (self.*fn)(std::get<I>(converted)...);
         return Value();
@@ -101,7 +102,7 @@ public:
         m.name = std::move(name);
         m.arity = sizeof...(A);
         m.invoke = [fn](void* self, std::span<const Value> args) -> Value {
-            if (args.size() < sizeof...(A)) return Value::ofString("\x01bad-argument");
+            if (args.size() < sizeof...(A)) return Value::ofString("\x01" "bad-argument");
             return detail::invokeWith(*static_cast<T*>(self), fn, args, std::index_sequence_for<A...>{});
         };
         info_.methods.push_back(std::move(m));

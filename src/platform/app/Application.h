@@ -1,0 +1,30 @@
+#pragma once
+// Facts about the running application and the one way it reaches outside: opening an address.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class RuntimePlatform { Desktop, Android };
+
+class Application {
+public:
+    static std::string version();
+    // From the "platform" setting: "android" emulates the phone (touch orbit camera, touch controls).
+    static RuntimePlatform platform();
+    static bool isMobile() { return platform() == RuntimePlatform::Android; }
+    // Headless runs log "open-url <address>" instead of starting a program.
+    static void setHeadless(bool headless);
+    static bool headless();
+    // Opens http and https addresses and those of the schemes named in "open_url_schemes"; anything else is
+    // refused with a console message. The address is handed to the opener as one argument, never to a shell.
+    static bool openUrl(const std::string& address);
+    static bool urlAllowed(std::string_view address);
+    static void quit() { quitRequested_ = true; }
+    static bool quitRequested() { return quitRequested_; }
+
+private:
+    static inline bool quitRequested_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#include "platform/app/GameLoop.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/Settings.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace engine {
+
+void GameLoop::configure(const GameOptions& options) {
+    auto& assets = AssetDatabase::instance();
+    assets.clearRoots();
+    for (const auto& r : options.assetRoots) assets.addRoot(r);
+    assets.addRoot(std::filesystem::path(RACEGAME_SOURCE_DIR) / "assets");
+    auto settingsFile = assets.resolve("settings.json");
+    if (settingsFile) Settings::load(settingsFile->string());
+    else Settings::loadDefaults();
+    for (const auto& [k, v] : options.settings) Settings::set(k, v);
+    Application::setHeadless(options.headless);
+
+    std::string prefs = options.prefsPath;
+    if (prefs.empty()) prefs = Settings::get("prefs_path");
+    if (prefs.empty()) prefs = PrefsStore::defaultPath();
+    PrefsStore::instance().open(prefs);
+
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        World::instance().beforeSceneLoadListeners.push_back([](const std::string&) { PrefsStore::instance().flush(); });
+    }
+}
+
+bool GameLoop::boot(const std::string& scene) {
+    World::instance().reset();
+    Input::reset();
+    return World::instance().loadSceneNow(scene);
+}
+
+void GameLoop::frame(double dt) {
+    World::instance().frame(dt);
+    PrefsStore::instance().tick(Time::unscaledTime());
+}
+
+void GameLoop::shutdown() { PrefsStore::instance().close(); }
+
+} // namespace engine

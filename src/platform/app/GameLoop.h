@@ -1,0 +1,33 @@
+#pragma once
+// Boots the engine for a program (the headless runner or the window) and drives its frames.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct GameOptions {
+    std::string prefsPath;  // empty: the "prefs_path" setting, then the per-user default; ":memory:" keeps nothing
+    std::vector<std::pair<std::string, std::string>> settings; // --set key=value, applied over settings.json
+    std::vector<std::filesystem::path> assetRoots;              // searched before the project's assets
+    bool headless = true;
+};
+
+class GameLoop {
+public:
+    static constexpr const char* kFirstScene = "Intro";
+    // Settings, asset folders, the store; every program calls this once.
+    static void configure(const GameOptions& options);
+    // Empties the world and loads `scene`; false (with a console message) when it cannot be loaded.
+    static bool boot(const std::string& scene);
+    static void frame(double dt);
+    // Flushes the store; call at exit.
+    static void shutdown();
+};
+
+// While web requests are in flight the runner keeps simulated time from running ahead of the wall clock.
+struct FramePacing {
+    static inline int requestsInFlight = 0;
+};
+
+} // namespace engine
