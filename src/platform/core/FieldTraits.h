@@ -419,4 +419,52 @@ struct FieldTraits<T> {
     static bool setElement(T& f, size_t i, const Value& v) { return i < f.size() && FieldTraits<E>::set(f[i], v); }
 };
 
+// Lists of flags: std::vector<bool> packs its elements, so they are read and written by value.
+template <>
+struct FieldTraits<std::vector<bool>> {
+    static constexpr FieldKind kind = FieldKind::List;
+    static void load(std::vector<bool>& f, const Json& j, LoadContext& ctx) {
+        if (!j.is_array()) return ctx.error("expected a list");
+        f.assign(j.size(), false);
+        std::string base = ctx.pointer;
+        for (size_t i = 0; i < j.size() && !ctx.failed(); ++i) {
+            ctx.pointer = base + "/" + std::to_string(i);
+            bool b = false;
+            FieldTraits<bool>::load(b, j[i], ctx);
+            f[i] = b;
+        }
+        ctx.pointer = base;
+    }
+    static Json save(const std::vector<bool>& f, SaveContext&) {
+        Json a = Json::array();
+        for (bool b : f) a.push_back(b);
+        return a;
+    }
+    static Value get(const std::vector<bool>& f) {
+        Value v;
+        v.kind = Value::Kind::List;
+        v.list.reserve(f.size());
+        for (bool b : f) v.list.push_back(Value::ofBool(b));
+        return v;
+    }
+    static bool set(std::vector<bool>& f, const Value& v) {
+        if (v.kind != Value::Kind::List) return false;
+        std::vector<bool> out(v.list.size());
+        for (size_t i = 0; i < v.list.size(); ++i) {
+            bool b = false;
+            if (!FieldTraits<bool>::set(b, v.list[i])) return false;
+            out[i] = b;
+        }
+        f = std::move(out);
+        return true;
+    }
+    static Value element(std::vector<bool>& f, size_t i) { return i < f.size() ? Value::ofBool(f[i]) : Value(); }
+    static bool setElement(std::vector<bool>& f, size_t i, const Value& v) {
+        bool b = false;
+        if (i >= f.size() || !FieldTraits<bool>::set(b, v)) return false;
+        f[i] = b;
+        return true;
+    }
+};
+
 } // namespace engine

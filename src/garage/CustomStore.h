@@ -1,0 +1,139 @@
+#pragma once
+// The garage shop on "CustmizeTool": the wallet (coins, gems, fuel with their labels and pop-ups), the
+// rim and spoiler catalogues, paint and stickers, the garage backdrops, tuning and the suspension buy.
+// Kept across scene loads so that a drive scene can dress its car from the same catalogues.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Material;
+class PrefabAsset;
+class Shader;
+class Slider;
+class Text;
+class Texture;
+} // namespace engine
+
+class CarSelect;
+
+class CustomStore : public engine::Component {
+public:
+    // --- wallet
+    float Coin = 0;
+    float Gem = 0;
+    int Gas = 0;
+    engine::Ref<engine::Text> CoinText, GemText, GasText;
+
+    // --- rims
+    std::vector<std::shared_ptr<engine::PrefabAsset>> Rims; // [0] stands for the car's own wheels
+    std::vector<int> RimsLock;                               // owned flags for the car on show
+    std::vector<int> RimsPrice;
+    engine::Ref<engine::Text> RimsTxtPrice;
+    engine::Ref<engine::GameObject> RimsCoinPrice;
+    int LastRims = 0;
+    std::vector<float> RimsSize; // wheel scale with aftermarket rims, by car index
+
+    // --- spoilers
+    std::vector<std::shared_ptr<engine::PrefabAsset>> Spoiler;
+    std::vector<int> SpoilerLock;
+    std::vector<int> SpoilerPrice;
+    engine::Ref<engine::Text> SpoilerTxtPrice;
+    engine::Ref<engine::GameObject> SpoilerCoinPrice;
+    int LastSpoiler = 0;
+
+    bool isBuyed = false; // the suspension on show was just bought
+
+    // --- paint
+    std::shared_ptr<engine::Material> CarBody;
+    engine::Ref<engine::Slider> M, B; // metallic amount, smoothness
+    std::vector<std::shared_ptr<engine::Material>> Mats, Mats2, Mats3; // Farsel, gloss, metal palettes
+    std::shared_ptr<engine::Shader> ProCar, FarlesShader;
+    engine::Ref<engine::GameObject> ColorLockPanel, PanelGloss, PanelMetalic, PanelDorang;
+    std::vector<std::shared_ptr<engine::Texture>> Stickers;
+    engine::Ref<engine::GameObject> Pcar;
+
+    engine::Ref<engine::Button> RimBuy, SpoilrBuy, SusBuy;
+    engine::Ref<::CarSelect> CarSelect;
+    engine::Ref<engine::Animator> CoinParticle, GemParticle, GasParticle;
+    std::vector<std::string> Finishtext; // win and loss texts copied onto the race car
+    bool CanSusBuy = true;
+    engine::Ref<engine::GameObject> Cur; // the spoiler on the car
+    int CS = 0;                          // last catalogue selection (rim, spoiler or colour pack)
+    std::vector<engine::Ref<engine::GameObject>> Tyres = std::vector<engine::Ref<engine::GameObject>>(4);
+    std::vector<engine::Ref<engine::GameObject>> CurR = std::vector<engine::Ref<engine::GameObject>>(4);
+    std::vector<engine::Ref<engine::GameObject>> G; // the three garage backdrops
+    engine::Ref<engine::GameObject> ReflexProb2;
+    engine::Ref<engine::GameObject> LowCoin, LowGem;
+    engine::Ref<engine::Slider> SpeedTune, AccTune, GripTune;
+    engine::Ref<engine::GameObject> UpgradeFull;
+    engine::Ref<engine::Text> SpeedTuneT, AccTuneT, GripTuneT;
+
+    // --- wallet operations
+    void VasayelSet();
+    void CoinInc(float Coinn);
+    void GemInc(float Gemm);
+    void GasInc(int Gass);
+    void CoinSaver(float Coin);
+    void GemSaver(float Gem);
+    void GasSaver(int Gas);
+    void GameStartIntialaize();
+    void LowCoinFunc();
+    void LowGemFunc();
+    engine::Routine animstop(engine::Ref<engine::Animator> a);
+
+    // --- garage backdrops and car-buy hints
+    void GarageCheck();
+    void ChangeG1();
+    void ChangeG2();
+    void ChangeG3();
+    void CarBuyCoinChecker();
+    void CarBuyGemChecker();
+
+    // --- rims and spoilers
+    void RimsBuy(int i);
+    void ConfirmRims();
+    void BackRims();
+    void rimsFristCheck();
+    void RimBuyCoinChecker();
+    void SpoilerBuy(int i);
+    void ConfirmSpoiler();
+    void Backspoiler();
+    void SpoilerReset();
+    void spoilerFirstCheck();
+    void SpoilerBuyCoinChecker();
+
+    // --- paint
+    void Glosscolor(int i);
+    void Metalcolor(int i);
+    void Farselcolor(int i);
+    void StickerApply(int i);
+    void ColorDetailSaver();
+    void ColorFirstCheck();
+    void ColorTools(engine::GameObject* Car);
+    void ColorPackChecker();
+    void ColorPackBuy(int i);
+    void OnChangeColor(float co_r, float co_g, float co_b, float co_a);
+
+    // --- tuning and suspension
+    void TuneStartSeter();
+    void EngineConfirm();
+    void GearBoxConfirm();
+    void SteerComfirm();
+    void SuspensionLevel();
+    engine::Routine SusBtnActive();
+    void SuspensionReset();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    int carIndex() const;
+};

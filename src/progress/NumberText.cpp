@@ -1,0 +1,73 @@
+#include "progress/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace progress {
+
+void NumberText::append(std::string_view s) {
+    size_t n = std::min(s.size(), sizeof buf_ - len_);
+    std::memcpy(buf_ + len_, s.data(), n);
+    len_ += n;
+}
+
+void NumberText::appendFloat(float value) {
+    if (std::isnan(value)) return append("NaN");
+    if (std::isinf(value)) return append(value > 0 ? "Infinity" : "-Infinity");
+    if (value == 0) return append("0"); // also -0
+    char tmp[64];
+    // Fixed notation with the shortest round-trip digits: 100000 stays "100000", not "1e+05".
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, value, std::chars_format::fixed);
+    if (r.ec != std::errc()) return append("0");
+    append(std::string_view(tmp, static_cast<size_t>(r.ptr - tmp)));
+}
+
+void NumberText::appendInt(int value) {
+    char tmp[16];
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, value);
+    append(std::string_view(tmp, static_cast<size_t>(r.ptr - tmp)));
+}
+
+NumberText NumberText::of(float value) {
+    NumberText t;
+    t.appendFloat(value);
+    return t;
+}
+
+NumberText NumberText::of(int value) {
+    NumberText t;
+    t.appendInt(value);
+    return t;
+}
+
+NumberText NumberText::oneDecimal(float value) {
+    NumberText t;
+    if (!std::isfinite(value)) {
+        t.appendFloat(value);
+        return t;
+    }
+    char tmp[64];
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, value, std::chars_format::fixed, 1);
+    if (r.ec != std::errc()) return t;
+    std::string_view s(tmp, static_cast<size_t>(r.ptr - tmp));
+    if (s == "-0.0") s = "0.0";
+    t.append(s);
+    return t;
+}
+
+NumberText NumberText::withPrefix(std::string_view prefix, float value) {
+    NumberText t;
+    t.append(prefix);
+    t.appendFloat(value);
+    return t;
+}
+
+NumberText NumberText::withPrefix(std::string_view prefix, int value) {
+    NumberText t;
+    t.append(prefix);
+    t.appendInt(value);
+    return t;
+}
+
+} // namespace progress
