@@ -1,0 +1,67 @@
+#pragma once
+// Plays a clip in the world. Headless nothing is heard: the source keeps its playing state and position,
+// which advance with real (unscaled) frame time times the pitch, as sound does when the game is slowed.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/FieldTraits.h"
+
+namespace engine {
+
+class AudioClip;
+
+enum class AudioRolloffMode { Logarithmic, Linear, Custom };
+
+class AudioSource : public Component {
+public:
+    std::shared_ptr<AudioClip> clip;
+    float volume = 1; // 0..1; what is heard is clamped to that range
+    float pitch = 1;  // playback speed
+    bool loop = false;
+    bool playOnAwake = true;
+    bool mute = false;
+    float spatialBlend = 0; // 0 flat, 1 fully positional
+    float minDistance = 1;
+    float maxDistance = 500;
+    float dopplerLevel = 1;
+    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+    int priority = 128;
+
+    // From the start of the clip; without a clip nothing plays.
+    void play();
+    // Starts after `delay` seconds.
+    void playDelayed(float delay);
+    void stop();
+    void pause();
+    void unPause();
+    // Plays `c` once over whatever plays, without changing `clip`; up to 8 at a time, the oldest gives way.
+    void playOneShot(std::shared_ptr<AudioClip> c, float volumeScale = 1);
+    // Playing and not paused, or a one-shot sounding.
+    bool isPlaying() const;
+    bool isPaused() const { return playing_ && paused_; }
+    // Seconds into the clip.
+    float time() const { return time_; }
+    void setTime(float seconds);
+    // What is heard: 0 when muted, else volume clamped to 0..1 times the listener's volume.
+    float effectiveVolume() const;
+    // Every enabled source on an active object of the loaded scenes; `out` is cleared first.
+    static void findAll(std::vector<AudioSource*>& out);
+
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+
+private:
+    bool playing_ = false;
+    bool paused_ = false;
+    float time_ = 0;
+    float delay_ = 0;
+    std::array<float, 8> oneShots_{}; // seconds left of each one-shot
+    int oneShotCount_ = 0;
+};
+
+} // namespace engine
+
+RACEGAME_ENUM(engine::AudioRolloffMode, "Logarithmic", "Linear", "Custom")

@@ -1,0 +1,206 @@
+#include "platform/render/Mesh.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/render/AssetFile.h"
+
+namespace engine {
+
+std::shared_ptr<Mesh> Mesh::create() { return std::make_shared<Mesh>(); }
+
+std::shared_ptr<Mesh> Mesh::instance(const Mesh& source) {
+    auto m = std::make_shared<Mesh>(source);
+    m->name.clear();
+    m->version_ = 1;
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::find(const std::string& name) {
+    std::string error;
+    auto m = std::dynamic_pointer_cast<Mesh>(AssetDatabase::instance().load("mesh", name, error));
+    if (!m) Log::warnOnce("mesh:" + name, "Mesh not found: " + name + (error.empty() ? "" : " (" + error + ")"));
+    return m;
+}
+
+void Mesh::setVertices(std::span<const Vec3> v) {
+    vertices_.assign(v.begin(), v.end());
+    ++version_;
+}
+void Mesh::setNormals(std::span<const Vec3> v) {
+    normals_.assign(v.begin(), v.end());
+    ++version_;
+}
+void Mesh::setTangents(std::span<const Vec4> v) {
+    tangents_.assign(v.begin(), v.end());
+    ++version_;
+}
+void Mesh::setUv(std::span<const Vec2> v) {
+    uv_.assign(v.begin(), v.end());
+    ++version_;
+}
+void Mesh::setColors(std::span<const Color32> v) {
+    colors_.assign(v.begin(), v.end());
+    ++version_;
+}
+void Mesh::setColors(std::span<const Color> v) {
+    colors_.resize(v.size());
+    for (size_t i = 0; i < v.size(); ++i) colors_[i] = Color32::fromColor(v[i]);
+    ++version_;
+}
+
+bool Mesh::setTriangles(std::span<const int> t) {
+    if (t.size() % 3 != 0) {
+        Log::warnOnce("mesh-triangles-count", "Mesh triangles: the index count " + std::to_string(t.size()) +
+                                                  " is not a multiple of 3; triangles left unchanged");
+        return false;
+    }
+    const int n = vertexCount();
+    for (int i : t)
+        if (i < 0 || i >= n) {
+            Log::warnOnce("mesh-triangles-range", "Mesh triangles: index " + std::to_string(i) +
+                                                      " is outside the " + std::to_string(n) +
+                                                      " vertices; triangles left unchanged");
+            return false;
+        }
+    triangles_.assign(t.begin(), t.end());
+    ++version_;
+    return true;
+}
+
+void Mesh::clear() {
+    vertices_.clear();
+    normals_.clear();
+    tangents_.clear();
+    uv_.clear();
+    colors_.clear();
+    triangles_.clear();
+    bounds_ = {};
+    ++version_;
+}
+
+void Mesh::setBounds(const Bounds& b) {
+    bounds_ = b;
+    ++version_;
+}
+
+void Mesh::recalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = {};
+    } else {
+        Vec3 lo = vertices_[0], hi = vertices_[0];
+        for (const auto& v : vertices_) {
+            lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+            hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+        }
+        bounds_.setMinMax(lo, hi);
+    }
+    ++version_;
+}
+
+void Mesh::recalculateNormals() {
+    normals_.assign(vertices_.size(), Vec3{});
+    for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
+        int a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
+        Vec3 n = cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+        normals_[a] += n;
+        normals_[b] += n;
+        normals_[c] += n;
+    }
+    for (auto& n : normals_) n = n.normalized();
+    ++version_;
+}
+
+std::string Mesh::getBlendShapeName(int index) const {
+    return index >= 0 && index < blendShapeCount() ? blendShapeNames[static_cast<size_t>(index)] : std::string();
+}
+
+namespace {
+template <int N, class T>
+bool readTuples(const JsonDoc& doc, const Json& j, const char* key, std::vector<T>& out, std::string& error) {
+    if (!j.contains(key)) return true;
+    const Json& a = j[key];
+    std::string ptr = std::string("/") + key;
+    if (!a.is_array()) {
+        error = assetError(doc, ptr, std::string("\"") + key + "\" is a list");
+        return false;
+    }
+    out.resize(a.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        const Json& e = a[i];
+        if (!e.is_array() || e.size() != N) {
+            error = assetError(doc, ptr + "/" + std::to_string(i), "expected " + std::to_string(N) + " numbers");
+            return false;
+        }
+        float f[4] = {0, 0, 0, 0};
+        for (int k = 0; k < N; ++k) {
+            if (!e[k].is_number()) {
+                error = assetError(doc, ptr + "/" + std::to_string(i), "expected numbers");
+                return false;
+            }
+            f[k] = e[k].get<float>();
+        }
+        if constexpr (N == 2) out[i] = T{f[0], f[1]};
+        else if constexpr (N == 3) out[i] = T{f[0], f[1], f[2]};
+        else out[i] = T{f[0], f[1], f[2], f[3]};
+    }
+    return true;
+}
+
+// assets/meshes/<name>.json: { "vertices": [[x, y, z], ...], "normals": [...], "uv": [[u, v], ...],
+// "colors": [[r, g, b, a], ...] (0..1), "triangles": [0, 1, 2, ...], "blendShapes": ["Smile"] }
+std::shared_ptr<Asset> loadMesh(const std::string& name, std::string& error) {
+    JsonDoc doc;
+    if (!loadAssetJson("meshes", name, doc, error)) return nullptr;
+    const Json& j = doc.root;
+    std::vector<Vec3> v, n;
+    std::vector<Vec2> uv;
+    std::vector<Color> colors;
+    if (!readTuples<3>(doc, j, "vertices", v, error) || !readTuples<3>(doc, j, "normals", n, error) ||
+        !readTuples<2>(doc, j, "uv", uv, error) || !readTuples<4>(doc, j, "colors", colors, error))
+        return nullptr;
+    std::vector<int> tris;
+    if (j.contains("triangles")) {
+        const Json& t = j["triangles"];
+        if (!t.is_array() || t.size() % 3 != 0) {
+            error = assetError(doc, "/triangles", "\"triangles\" is a list of vertex indices, three per triangle");
+            return nullptr;
+        }
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (!t[i].is_number_integer() || t[i].get<int64_t>() < 0 ||
+                t[i].get<int64_t>() >= static_cast<int64_t>(v.size())) {
+                error = assetError(doc, "/triangles/" + std::to_string(i), "not the index of a vertex");
+                return nullptr;
+            }
+            tris.push_back(t[i].get<int>());
+        }
+    }
+    auto m = std::make_shared<Mesh>();
+    m->setVertices(v);
+    m->setNormals(n);
+    m->setUv(uv);
+    m->setColors(std::span<const Color>(colors));
+    m->setTriangles(tris);
+    if (j.contains("blendShapes")) {
+        const Json& b = j["blendShapes"];
+        if (!b.is_array()) {
+            error = assetError(doc, "/blendShapes", "\"blendShapes\" is a list of names");
+            return nullptr;
+        }
+        for (size_t i = 0; i < b.size(); ++i) {
+            if (!b[i].is_string()) {
+                error = assetError(doc, "/blendShapes/" + std::to_string(i), "expected a name");
+                return nullptr;
+            }
+            m->blendShapeNames.push_back(b[i].get<std::string>());
+        }
+    }
+    m->recalculateBounds();
+    if (n.empty() && !tris.empty()) m->recalculateNormals();
+    return m;
+}
+
+const AssetKindRegistrar meshes("mesh", loadMesh);
+} // namespace
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// An effect that emits particles (nitro flames, wheel dust). Headless it counts live particles: emission at
+// a rate per second of game time while playing, each living for the start lifetime, up to a maximum.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+
+namespace engine {
+
+class ParticleSystem : public Component {
+public:
+    bool playOnAwake = true;
+    bool looping = true;
+    float duration = 5; // seconds of emission of one cycle
+    float startLifetime = 5;
+    float startSpeed = 5;
+    float startSize = 1;
+    Color startColor = Color::white();
+    int maxParticles = 1000;
+    bool emissionEnabled = true;
+    float emissionRate = 10; // particles a second
+    float simulationSpeed = 1;
+
+    void play();
+    // Stops emitting; live particles die out, or vanish at once with `clearParticles`.
+    void stop() { stop(false); }
+    void stop(bool clearParticles);
+    void pause();
+    void clear();
+    // Emits `count` particles at once, playing or not.
+    void emit(int count);
+    bool isPlaying() const { return playing_ && !paused_; }
+    bool isPaused() const { return paused_; }
+    bool isEmitting() const { return isPlaying() && emissionEnabled; }
+    // Playing or still showing particles.
+    bool isAlive() const { return isPlaying() || count_ > 0; }
+    int particleCount() const { return count_; }
+    float time() const { return time_; }
+
+    void awake() override;
+    void onEnable() override;
+    void update() override;
+
+private:
+    void ensureCapacity();
+    void spawn(float age);
+    // Ages of live particles, oldest first, as a ring of `maxParticles` slots allocated once.
+    std::vector<float> ages_;
+    int head_ = 0;
+    int count_ = 0;
+    bool playing_ = false;
+    bool paused_ = false;
+    float time_ = 0;
+    float emitDebt_ = 0; // fraction of a particle owed by the emission rate
+};
+
+} // namespace engine

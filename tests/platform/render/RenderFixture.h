@@ -1,0 +1,29 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "platform/core/Asset.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+
+namespace rendertest {
+
+class RenderFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::World::instance().reset();
+        engine::Time::setTimeScale(1);
+        engine::Log::setEcho(false);
+        engine::Log::clear();
+        engine::AssetDatabase::instance().clearRoots();
+        engine::AssetDatabase::instance().addRoot(RACEGAME_TEST_DATA "/assets");
+    }
+    void TearDown() override { engine::World::instance().reset(); }
+    // Frames of an exact binary step, so that clip times land on key and event times without rounding.
+    void frames(int n, double dt = 0.125) {
+        for (int i = 0; i < n; ++i) w.frame(dt);
+    }
+    engine::World& w = engine::World::instance();
+};
+
+} // namespace rendertest
