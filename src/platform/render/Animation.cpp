@@ -15,7 +15,8 @@ void Animation::ensureBound() {
     if (bound_) return;
     bound_ = true;
     bindings_.resize(clips.size() + 1);
-    for (size_t i = 0; i < clips.size(); ++i) bindings_[i].bind(clips[i], gameObject());
+    for (size_t i = 0; i < clips.size(); ++i)
+        bindings_[i].bind(clips[i], gameObject());
     bindings_.back().bind(clip, gameObject());
 }
 
@@ -47,10 +48,13 @@ void Animation::playClip(const std::string& clipName) {
         return;
     }
     std::string who = gameObject().name();
-    Log::warnOnce("animation-clip:" + who + ":" + clipName, "Animation on '" + who + "': no clip '" + clipName + "'");
+    Log::warnOnce("animation-clip:" + who + ":" + clipName,
+                  "Animation on '" + who + "': no clip '" + clipName + "'");
 }
 
-void Animation::stop() { playing_ = -1; }
+void Animation::stop() {
+    playing_ = -1;
+}
 
 std::string Animation::playingClip() const {
     if (playing_ < 0) return {};

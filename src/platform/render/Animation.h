@@ -13,7 +13,7 @@ namespace engine {
 class AnimationClip;
 
 class Animation : public Component {
-public:
+  public:
     std::vector<std::shared_ptr<AnimationClip>> clips;
     std::shared_ptr<AnimationClip> clip; // played by play() and, with playAutomatically, when enabled
     bool playAutomatically = true;
@@ -34,7 +34,7 @@ public:
     void onEnable() override;
     void lateUpdate() override;
 
-private:
+  private:
     void ensureBound();
     void start(int index);
     std::vector<ClipBinding> bindings_; // clips, then the default clip

@@ -9,9 +9,12 @@ namespace engine {
 
 void AnimTrack::sample(float time, float* out) const {
     if (keys.empty()) return;
-    const int n = target == AnimTarget::Position || target == AnimTarget::Rotation || target == AnimTarget::Scale ? 3 : 1;
+    const int n =
+        target == AnimTarget::Position || target == AnimTarget::Rotation || target == AnimTarget::Scale ? 3
+                                                                                                        : 1;
     // First key later than `time`.
-    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimKey& k) { return t < k.time; });
+    auto it = std::upper_bound(keys.begin(), keys.end(), time,
+                               [](float t, const AnimKey& k) { return t < k.time; });
     if (it == keys.begin()) {
         std::copy(it->value, it->value + n, out);
         return;
@@ -24,22 +27,29 @@ void AnimTrack::sample(float time, float* out) const {
     const AnimKey& b = *it;
     float span = b.time - a.time;
     float f = span > 0 ? (time - a.time) / span : 1.0f;
-    for (int i = 0; i < n; ++i) out[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
+    for (int i = 0; i < n; ++i)
+        out[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::find(const std::string& name) {
     std::string error;
     auto c = std::dynamic_pointer_cast<AnimationClip>(AssetDatabase::instance().load("anim", name, error));
-    if (!c) Log::warnOnce("anim:" + name, "Animation clip not found: " + name + (error.empty() ? "" : " (" + error + ")"));
+    if (!c)
+        Log::warnOnce("anim:" + name,
+                      "Animation clip not found: " + name + (error.empty() ? "" : " (" + error + ")"));
     return c;
 }
 
 namespace {
 bool targetFrom(const std::string& p, AnimTrack& t) {
-    if (p == "position") t.target = AnimTarget::Position;
-    else if (p == "rotation") t.target = AnimTarget::Rotation;
-    else if (p == "scale") t.target = AnimTarget::Scale;
-    else if (p == "active") t.target = AnimTarget::Active;
+    if (p == "position")
+        t.target = AnimTarget::Position;
+    else if (p == "rotation")
+        t.target = AnimTarget::Rotation;
+    else if (p == "scale")
+        t.target = AnimTarget::Scale;
+    else if (p == "active")
+        t.target = AnimTarget::Active;
     else {
         size_t dot = p.find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == p.size()) return false;
@@ -51,9 +61,12 @@ bool targetFrom(const std::string& p, AnimTrack& t) {
 }
 
 bool keyNumber(const Json& j, float& out) {
-    if (j.is_boolean()) out = j.get<bool>() ? 1.0f : 0.0f;
-    else if (j.is_number()) out = j.get<float>();
-    else return false;
+    if (j.is_boolean())
+        out = j.get<bool>() ? 1.0f : 0.0f;
+    else if (j.is_number())
+        out = j.get<float>();
+    else
+        return false;
     return true;
 }
 } // namespace
@@ -86,8 +99,9 @@ bool AnimationClip::parse(const JsonDoc& doc, AnimationClip& out, std::string& e
             AnimTrack t;
             if (!tj.is_object() || !tj.contains("property") || !tj["property"].is_string() ||
                 !targetFrom(tj["property"].get<std::string>(), t)) {
-                error = assetError(doc, ptr, "a track has a \"property\": position, rotation, scale, active, "
-                                             "Type.enabled or Type.field");
+                error = assetError(doc, ptr,
+                                   "a track has a \"property\": position, rotation, scale, active, "
+                                   "Type.enabled or Type.field");
                 return false;
             }
             if (tj.contains("path")) {
@@ -98,7 +112,9 @@ bool AnimationClip::parse(const JsonDoc& doc, AnimationClip& out, std::string& e
                 t.path = tj["path"].get<std::string>();
             }
             const size_t n = t.target == AnimTarget::Position || t.target == AnimTarget::Rotation ||
-                                     t.target == AnimTarget::Scale ? 3 : 1;
+                                     t.target == AnimTarget::Scale
+                                 ? 3
+                                 : 1;
             if (!tj.contains("keys") || !tj["keys"].is_array() || tj["keys"].empty()) {
                 error = assetError(doc, ptr, "a track has a list of \"keys\"");
                 return false;
@@ -109,9 +125,11 @@ bool AnimationClip::parse(const JsonDoc& doc, AnimationClip& out, std::string& e
                 const Json& kj = keys[k];
                 AnimKey key;
                 bool ok = kj.is_array() && kj.size() == n + 1 && kj[0].is_number();
-                for (size_t c = 0; ok && c < n; ++c) ok = keyNumber(kj[c + 1], key.value[c]);
+                for (size_t c = 0; ok && c < n; ++c)
+                    ok = keyNumber(kj[c + 1], key.value[c]);
                 if (!ok) {
-                    error = assetError(doc, kp, "a key is [time, " + std::string(n == 3 ? "x, y, z" : "value") + "]");
+                    error = assetError(doc, kp,
+                                       "a key is [time, " + std::string(n == 3 ? "x, y, z" : "value") + "]");
                     return false;
                 }
                 key.time = kj[0].get<float>();
@@ -135,12 +153,14 @@ bool AnimationClip::parse(const JsonDoc& doc, AnimationClip& out, std::string& e
             std::string ptr = "/events/" + std::to_string(i);
             const Json& ej = events[i];
             AnimEvent e;
-            if (!ej.is_object() || !ej.contains("time") || !ej["time"].is_number() || ej["time"].get<float>() < 0) {
+            if (!ej.is_object() || !ej.contains("time") || !ej["time"].is_number() ||
+                ej["time"].get<float>() < 0) {
                 error = assetError(doc, ptr, "an event has a \"time\" of 0 or more seconds");
                 return false;
             }
             e.time = ej["time"].get<float>();
-            std::string call = ej.contains("call") && ej["call"].is_string() ? ej["call"].get<std::string>() : "";
+            std::string call =
+                ej.contains("call") && ej["call"].is_string() ? ej["call"].get<std::string>() : "";
             size_t dot = call.find('.');
             if (dot == std::string::npos || dot == 0 || dot + 1 == call.size()) {
                 error = assetError(doc, ptr, "an event has a \"call\" of the form \"Type.Method\"");
@@ -157,10 +177,13 @@ bool AnimationClip::parse(const JsonDoc& doc, AnimationClip& out, std::string& e
             }
             if (ej.contains("argument")) {
                 const Json& a = ej["argument"];
-                if (a.is_string()) e.argument = a.get<std::string>();
-                else if (a.is_number() || a.is_boolean()) e.argument = a.dump();
+                if (a.is_string())
+                    e.argument = a.get<std::string>();
+                else if (a.is_number() || a.is_boolean())
+                    e.argument = a.dump();
                 else {
-                    error = assetError(doc, ptr + "/argument", "an event argument is a string, number or true/false");
+                    error = assetError(doc, ptr + "/argument",
+                                       "an event argument is a string, number or true/false");
                     return false;
                 }
                 e.hasArgument = true;
@@ -183,13 +206,14 @@ bool AnimationClip::parse(const JsonDoc& doc, AnimationClip& out, std::string& e
 }
 
 namespace {
-const AssetKindRegistrar clips("anim", [](const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-    JsonDoc doc;
-    if (!loadAssetJson("anims", name, doc, error)) return nullptr;
-    auto c = std::make_shared<AnimationClip>();
-    if (!AnimationClip::parse(doc, *c, error)) return nullptr;
-    return c;
-});
+const AssetKindRegistrar clips("anim",
+                               [](const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+                                   JsonDoc doc;
+                                   if (!loadAssetJson("anims", name, doc, error)) return nullptr;
+                                   auto c = std::make_shared<AnimationClip>();
+                                   if (!AnimationClip::parse(doc, *c, error)) return nullptr;
+                                   return c;
+                               });
 } // namespace
 
 } // namespace engine

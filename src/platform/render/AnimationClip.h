@@ -20,10 +20,11 @@ struct AnimKey {
 struct AnimTrack {
     std::string path; // child path from the animated object ("Panel/Lamp"); empty for the object itself
     AnimTarget target = AnimTarget::Position;
-    std::string component; // type name for Enabled and Field
-    std::string field;     // field name for Field
+    std::string component;     // type name for Enabled and Field
+    std::string field;         // field name for Field
     std::vector<AnimKey> keys; // by increasing time
-    // Switches hold the value of the last key at or before the time; everything else is interpolated linearly.
+    // Switches hold the value of the last key at or before the time; everything else is interpolated
+    // linearly.
     bool stepped() const { return target == AnimTarget::Active || target == AnimTarget::Enabled; }
     // Value at `time` (clip seconds) into out[0..2].
     void sample(float time, float* out) const;
@@ -39,7 +40,7 @@ struct AnimEvent {
 };
 
 class AnimationClip : public Asset {
-public:
+  public:
     AnimationClip() { kind = "anim"; }
     float length = 0; // seconds
     bool loop = false;

@@ -27,8 +27,9 @@ int Animator::checkedParameter(std::string_view name, const char* op) const {
     int i = parameterIndex(name);
     if (i < 0) {
         std::string who = gameObject().name();
-        Log::warnOnce("animator-param:" + who + ":" + std::string(name),
-                      "Animator on '" + who + "': " + op + " of unknown parameter '" + std::string(name) + "'");
+        Log::warnOnce("animator-param:" + who + ":" + std::string(name), "Animator on '" + who + "': " + op +
+                                                                             " of unknown parameter '" +
+                                                                             std::string(name) + "'");
     }
     return i;
 }
@@ -38,7 +39,8 @@ void Animator::ensureBuilt() {
     built_ = true;
     if (values_.size() != parameters.size()) {
         values_.resize(parameters.size());
-        for (size_t i = 0; i < parameters.size(); ++i) values_[i] = parameters[i].value;
+        for (size_t i = 0; i < parameters.size(); ++i)
+            values_[i] = parameters[i].value;
     }
     resolved_.clear();
     for (const auto& tr : transitions) {
@@ -59,7 +61,8 @@ void Animator::ensureBuilt() {
         resolved_.push_back(std::move(r));
     }
     bindings_.resize(states.size());
-    for (size_t i = 0; i < states.size(); ++i) bindings_[i].bind(states[i].clip, gameObject());
+    for (size_t i = 0; i < states.size(); ++i)
+        bindings_[i].bind(states[i].clip, gameObject());
     if (current_ >= static_cast<int>(states.size())) current_ = -1;
 }
 
@@ -73,12 +76,14 @@ void Animator::rebuild() {
 
 void Animator::setBool(const std::string& name, bool value) {
     ensureBuilt();
-    if (int i = checkedParameter(name, "setBool"); i >= 0) values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+    if (int i = checkedParameter(name, "setBool"); i >= 0)
+        values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
 }
 
 void Animator::setInteger(const std::string& name, int value) {
     ensureBuilt();
-    if (int i = checkedParameter(name, "setInteger"); i >= 0) values_[static_cast<size_t>(i)] = static_cast<float>(value);
+    if (int i = checkedParameter(name, "setInteger"); i >= 0)
+        values_[static_cast<size_t>(i)] = static_cast<float>(value);
 }
 
 void Animator::setFloat(const std::string& name, float value) {
@@ -133,7 +138,9 @@ void Animator::playFrom(const std::string& stateName, float normalizedTime) {
 
 const std::string& Animator::currentStateName() const {
     static const std::string none;
-    return current_ >= 0 && current_ < static_cast<int>(states.size()) ? states[static_cast<size_t>(current_)].name : none;
+    return current_ >= 0 && current_ < static_cast<int>(states.size())
+               ? states[static_cast<size_t>(current_)].name
+               : none;
 }
 
 float Animator::normalizedTime() const {
@@ -162,12 +169,24 @@ bool Animator::conditionsHold(const Resolved& r) const {
         float v = values_[static_cast<size_t>(p)];
         bool ok = true;
         switch (c->mode) {
-        case AnimatorConditionMode::If: ok = v != 0; break;
-        case AnimatorConditionMode::IfNot: ok = v == 0; break;
-        case AnimatorConditionMode::Greater: ok = v > c->threshold; break;
-        case AnimatorConditionMode::Less: ok = v < c->threshold; break;
-        case AnimatorConditionMode::Equals: ok = v == c->threshold; break;
-        case AnimatorConditionMode::NotEqual: ok = v != c->threshold; break;
+        case AnimatorConditionMode::If:
+            ok = v != 0;
+            break;
+        case AnimatorConditionMode::IfNot:
+            ok = v == 0;
+            break;
+        case AnimatorConditionMode::Greater:
+            ok = v > c->threshold;
+            break;
+        case AnimatorConditionMode::Less:
+            ok = v < c->threshold;
+            break;
+        case AnimatorConditionMode::Equals:
+            ok = v == c->threshold;
+            break;
+        case AnimatorConditionMode::NotEqual:
+            ok = v != c->threshold;
+            break;
         }
         if (!ok) return false;
     }
@@ -180,8 +199,9 @@ void Animator::lateUpdate() {
     if (current_ < 0) {
         int d = defaultState.empty() ? 0 : stateIndex(defaultState);
         if (d < 0) {
-            Log::warnOnce("animator-default:" + gameObject().name(),
-                          "Animator on '" + gameObject().name() + "': no default state '" + defaultState + "'");
+            Log::warnOnce("animator-default:" + gameObject().name(), "Animator on '" + gameObject().name() +
+                                                                         "': no default state '" +
+                                                                         defaultState + "'");
             d = 0;
         }
         enter(d, 0);
@@ -198,7 +218,8 @@ void Animator::lateUpdate() {
         if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
         if (!conditionsHold(r)) continue;
         for (const auto& [p, c] : r.conditions)
-            if (parameters[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger) values_[static_cast<size_t>(p)] = 0;
+            if (parameters[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger)
+                values_[static_cast<size_t>(p)] = 0;
         enter(r.to, 0);
         break;
     }
@@ -224,9 +245,15 @@ std::string Animator::parameterText() const {
         out += p.name + "=";
         switch (p.type) {
         case AnimatorParameterType::Bool:
-        case AnimatorParameterType::Trigger: out += v != 0 ? "true" : "false"; break;
-        case AnimatorParameterType::Int: out += std::to_string(std::lround(v)); break;
-        case AnimatorParameterType::Float: out += Value::ofFloat(v).toString(); break;
+        case AnimatorParameterType::Trigger:
+            out += v != 0 ? "true" : "false";
+            break;
+        case AnimatorParameterType::Int:
+            out += std::to_string(std::lround(v));
+            break;
+        case AnimatorParameterType::Float:
+            out += Value::ofFloat(v).toString();
+            break;
         }
     }
     return out;

@@ -48,7 +48,7 @@ struct AnimatorTransition {
 };
 
 class Animator : public Component {
-public:
+  public:
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
@@ -88,7 +88,7 @@ public:
     // "name=value" of every parameter, separated by spaces (for the runner's checks).
     std::string parameterText() const;
 
-private:
+  private:
     struct Resolved {
         int from = -1; // -1: any state
         int to = -1;

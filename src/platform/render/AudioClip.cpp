@@ -20,14 +20,18 @@ std::shared_ptr<AudioClip> AudioClip::create(float lengthSeconds, int frequency,
 std::shared_ptr<AudioClip> AudioClip::find(const std::string& name) {
     std::string error;
     auto c = std::dynamic_pointer_cast<AudioClip>(AssetDatabase::instance().load("audio", name, error));
-    if (!c) Log::warnOnce("audio:" + name, "Audio clip not found: " + name + (error.empty() ? "" : " (" + error + ")"));
+    if (!c)
+        Log::warnOnce("audio:" + name,
+                      "Audio clip not found: " + name + (error.empty() ? "" : " (" + error + ")"));
     return c;
 }
 
 bool readWavLength(const std::string& path, float& seconds, int& frequency, int& channels) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    auto u32 = [](const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; };
+    auto u32 = [](const unsigned char* p) {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
     auto u16 = [](const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; };
     unsigned char head[12];
     if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) != 0 ||
@@ -78,13 +82,15 @@ std::shared_ptr<Asset> loadClip(const std::string& name, std::string& error) {
     }
     const Json& j = doc.root;
     if (!j.contains("length") || !j["length"].is_number() || j["length"].get<double>() < 0) {
-        error = assetError(doc, j.contains("length") ? "/length" : "", "\"length\" is the length in seconds, 0 or more");
+        error = assetError(doc, j.contains("length") ? "/length" : "",
+                           "\"length\" is the length in seconds, 0 or more");
         return nullptr;
     }
     c->length = j["length"].get<float>();
     for (const char* key : {"frequency", "channels"})
         if (j.contains(key) && (!j[key].is_number_integer() || j[key].get<int64_t>() <= 0)) {
-            error = assetError(doc, std::string("/") + key, std::string("\"") + key + "\" is a whole number above 0");
+            error = assetError(doc, std::string("/") + key,
+                               std::string("\"") + key + "\" is a whole number above 0");
             return nullptr;
         }
     if (j.contains("frequency")) c->frequency = j["frequency"].get<int>();

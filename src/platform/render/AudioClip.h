@@ -8,7 +8,7 @@
 namespace engine {
 
 class AudioClip : public Asset {
-public:
+  public:
     AudioClip() { kind = "audio"; }
     float length = 0; // seconds
     int frequency = 44100;

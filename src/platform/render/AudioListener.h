@@ -5,7 +5,7 @@
 namespace engine {
 
 class AudioListener : public Component {
-public:
+  public:
     // 0..1; values outside are clamped.
     static float volume() { return volume_; }
     static void setVolume(float v) { volume_ = v < 0 ? 0 : v > 1 ? 1 : v; }
@@ -17,7 +17,7 @@ public:
         pause_ = false;
     }
 
-private:
+  private:
     static inline float volume_ = 1;
     static inline bool pause_ = false;
 };

@@ -36,7 +36,9 @@ void AudioSource::pause() {
     if (playing_) paused_ = true;
 }
 
-void AudioSource::unPause() { paused_ = false; }
+void AudioSource::unPause() {
+    paused_ = false;
+}
 
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> c, float) {
     if (!c || c->length <= 0) return;
@@ -47,7 +49,9 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> c, float) {
     oneShots_[static_cast<size_t>(oneShotCount_++)] = c->length;
 }
 
-bool AudioSource::isPlaying() const { return (playing_ && !paused_) || oneShotCount_ > 0; }
+bool AudioSource::isPlaying() const {
+    return (playing_ && !paused_) || oneShotCount_ > 0;
+}
 
 void AudioSource::setTime(float seconds) {
     float len = clip ? clip->length : 0;
@@ -108,8 +112,10 @@ void AudioSource::findAll(std::vector<AudioSource*>& out) {
     out.clear();
     World& w = World::instance();
     for (Scene* s : {&w.activeScene(), &w.persistentScene()})
-        for (GameObject* root : s->roots()) root->getComponentsInChildren(out, false);
-    out.erase(std::remove_if(out.begin(), out.end(), [](AudioSource* a) { return !a->enabled() || a->destroyPending(); }),
+        for (GameObject* root : s->roots())
+            root->getComponentsInChildren(out, false);
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](AudioSource* a) { return !a->enabled() || a->destroyPending(); }),
               out.end());
 }
 
@@ -129,11 +135,13 @@ const ComponentRegistrar<AudioSource> reg("AudioSource", [](auto& t) {
     t.field("rolloffMode", &AudioSource::rolloffMode);
     t.field("priority", &AudioSource::priority);
     t.property("isPlaying", [](AudioSource& a) { return a.isPlaying(); });
-    t.property("time", [](AudioSource& a) { return a.time(); }, [](AudioSource& a, const Value& v) {
-        if (!v.isNumber()) return false;
-        a.setTime(static_cast<float>(v.asNumber()));
-        return true;
-    });
+    t.property(
+        "time", [](AudioSource& a) { return a.time(); },
+        [](AudioSource& a, const Value& v) {
+            if (!v.isNumber()) return false;
+            a.setTime(static_cast<float>(v.asNumber()));
+            return true;
+        });
     t.method("play", &AudioSource::play);
     t.method("stop", &AudioSource::stop);
     t.method("pause", &AudioSource::pause);

@@ -15,7 +15,7 @@ class AudioClip;
 enum class AudioRolloffMode { Logarithmic, Linear, Custom };
 
 class AudioSource : public Component {
-public:
+  public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1; // 0..1; what is heard is clamped to that range
     float pitch = 1;  // playback speed
@@ -53,7 +53,7 @@ public:
     void onDisable() override;
     void update() override;
 
-private:
+  private:
     bool playing_ = false;
     bool paused_ = false;
     float time_ = 0;

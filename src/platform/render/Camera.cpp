@@ -27,17 +27,25 @@ void Camera::onEnable() {
     auto& v = liveCameras();
     if (std::find(v.begin(), v.end(), this) != v.end()) return;
     uint64_t order = gameObject().creationOrder();
-    auto pos = std::find_if(v.begin(), v.end(), [order](Camera* c) { return c->gameObject().creationOrder() > order; });
+    auto pos = std::find_if(v.begin(), v.end(),
+                            [order](Camera* c) { return c->gameObject().creationOrder() > order; });
     v.insert(pos, this);
 }
 
-Camera::~Camera() { forget(this); }
-void Camera::onDisable() { forget(this); }
-void Camera::onDestroy() { forget(this); }
+Camera::~Camera() {
+    forget(this);
+}
+void Camera::onDisable() {
+    forget(this);
+}
+void Camera::onDestroy() {
+    forget(this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : liveCameras())
-        if (c->isActiveAndEnabled() && !c->destroyPending() && c->gameObject().compareTag("MainCamera")) return c;
+        if (c->isActiveAndEnabled() && !c->destroyPending() && c->gameObject().compareTag("MainCamera"))
+            return c;
     return nullptr;
 }
 
@@ -114,12 +122,13 @@ const ComponentRegistrar<Camera> reg("Camera", [](auto& t) {
     t.field("backgroundColor", &Camera::backgroundColor);
     t.field("cullingLayers", &Camera::cullingLayers);
     t.field("viewport", &Camera::viewport);
-    t.property("cullingMask", [](Camera& c) { return static_cast<int64_t>(c.cullingMask()); },
-               [](Camera& c, const Value& v) {
-                   if (!v.isNumber()) return false;
-                   c.setCullingMask(static_cast<unsigned>(static_cast<int64_t>(v.asNumber())));
-                   return true;
-               });
+    t.property(
+        "cullingMask", [](Camera& c) { return static_cast<int64_t>(c.cullingMask()); },
+        [](Camera& c, const Value& v) {
+            if (!v.isNumber()) return false;
+            c.setCullingMask(static_cast<unsigned>(static_cast<int64_t>(v.asNumber())));
+            return true;
+        });
 });
 } // namespace
 

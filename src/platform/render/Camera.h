@@ -12,7 +12,7 @@ namespace engine {
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
@@ -48,7 +48,6 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
-
 };
 
 } // namespace engine

@@ -26,7 +26,8 @@ void ClipBinding::bind(std::shared_ptr<AnimationClip> clip, GameObject& root) {
         GameObject* o = resolve(root, track.path);
         if (!o) {
             Log::warnOnce("anim-path:" + clip_->name + ":" + root.name() + ":" + track.path,
-                          "Animation " + clip_->name + " on " + root.name() + ": no child '" + track.path + "'");
+                          "Animation " + clip_->name + " on " + root.name() + ": no child '" + track.path +
+                              "'");
             continue;
         }
         Bound b;
@@ -36,15 +37,18 @@ void ClipBinding::bind(std::shared_ptr<AnimationClip> clip, GameObject& root) {
             Component* c = o->getComponent(track.component);
             if (c && track.target == AnimTarget::Field) {
                 b.field = c->typeInfo() ? c->typeInfo()->field(track.field) : nullptr;
-                if (b.field && (b.field->kind == FieldKind::Bool || b.field->kind == FieldKind::Int ||
-                                b.field->kind == FieldKind::Float || b.field->kind == FieldKind::Double ||
-                                b.field->kind == FieldKind::Property) && b.field->set) {
+                if (b.field &&
+                    (b.field->kind == FieldKind::Bool || b.field->kind == FieldKind::Int ||
+                     b.field->kind == FieldKind::Float || b.field->kind == FieldKind::Double ||
+                     b.field->kind == FieldKind::Property) &&
+                    b.field->set) {
                 } else {
                     b.field = nullptr;
                 }
             }
             if (!c || (track.target == AnimTarget::Field && !b.field)) {
-                Log::warnOnce("anim-field:" + clip_->name + ":" + o->name() + ":" + track.component + "." + track.field,
+                Log::warnOnce("anim-field:" + clip_->name + ":" + o->name() + ":" + track.component + "." +
+                                  track.field,
                               "Animation " + clip_->name + " on " + o->name() + ": no number field " +
                                   track.component + "." + track.field);
                 continue;
@@ -70,9 +74,15 @@ void ClipBinding::apply(float t) const {
         b.track->sample(t, v);
         Transform& tr = o->transform();
         switch (b.track->target) {
-        case AnimTarget::Position: tr.setLocalPosition({v[0], v[1], v[2]}); break;
-        case AnimTarget::Rotation: tr.setLocalRotation(Quat::euler(v[0], v[1], v[2])); break;
-        case AnimTarget::Scale: tr.setLocalScale({v[0], v[1], v[2]}); break;
+        case AnimTarget::Position:
+            tr.setLocalPosition({v[0], v[1], v[2]});
+            break;
+        case AnimTarget::Rotation:
+            tr.setLocalRotation(Quat::euler(v[0], v[1], v[2]));
+            break;
+        case AnimTarget::Scale:
+            tr.setLocalScale({v[0], v[1], v[2]});
+            break;
         case AnimTarget::Active:
             if (o->activeSelf() != (v[0] != 0)) o->setActive(v[0] != 0);
             break;
@@ -82,9 +92,12 @@ void ClipBinding::apply(float t) const {
         case AnimTarget::Field:
             if (Component* c = b.component.get()) {
                 void* self = c->typeInfo()->fromComponent(c);
-                if (b.field->kind == FieldKind::Bool) b.field->set(self, Value::ofBool(v[0] != 0));
-                else if (b.field->kind == FieldKind::Int) b.field->set(self, Value::ofInt(std::lround(v[0])));
-                else b.field->set(self, Value::ofFloat(v[0]));
+                if (b.field->kind == FieldKind::Bool)
+                    b.field->set(self, Value::ofBool(v[0] != 0));
+                else if (b.field->kind == FieldKind::Int)
+                    b.field->set(self, Value::ofInt(std::lround(v[0])));
+                else
+                    b.field->set(self, Value::ofFloat(v[0]));
             }
             break;
         }
@@ -102,8 +115,8 @@ void ClipBinding::fireRange(float from, float to, bool inclusive) const {
         const MethodInfo* m = c && c->typeInfo() ? c->typeInfo()->method(e.method) : nullptr;
         if (!m) {
             Log::warnOnce("anim-event:" + clip_->name + ":" + e.component + "." + e.method,
-                          "Animation " + clip_->name + " event: no operation " + e.component + "." + e.method +
-                              " on '" + (o ? o->name() : e.path) + "'");
+                          "Animation " + clip_->name + " event: no operation " + e.component + "." +
+                              e.method + " on '" + (o ? o->name() : e.path) + "'");
             continue;
         }
         Value arg = e.hasArgument ? Value::ofString(e.argument) : Value();

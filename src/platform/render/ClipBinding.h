@@ -15,8 +15,9 @@ class Component;
 struct FieldInfo;
 
 class ClipBinding {
-public:
-    // Resolves every track against `root`; a track whose object or component is missing is skipped (said once).
+  public:
+    // Resolves every track against `root`; a track whose object or component is missing is skipped (said
+    // once).
     void bind(std::shared_ptr<AnimationClip> clip, GameObject& root);
     const std::shared_ptr<AnimationClip>& clip() const { return clip_; }
     // The clip time for `stateTime` seconds of play: wrapped for a looping clip, held at the end otherwise.
@@ -27,7 +28,7 @@ public:
     // t0 < time <= t1, and those at t0 itself when `fromStart`. A looping clip fires each pass.
     void fireEvents(float t0, float t1, bool fromStart) const;
 
-private:
+  private:
     struct Bound {
         const AnimTrack* track = nullptr;
         Ref<GameObject> object;

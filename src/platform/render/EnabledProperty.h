@@ -5,14 +5,15 @@
 
 namespace engine {
 
-template <class T>
-void describeEnabled(TypeBuilder<T>& t) {
-    t.property("enabled", [](T& c) { return c.enabled(); }, [](T& c, const Value& v) {
-        bool on = false;
-        if (!FieldTraits<bool>::set(on, v)) return false;
-        c.setEnabled(on);
-        return true;
-    });
+template <class T> void describeEnabled(TypeBuilder<T>& t) {
+    t.property(
+        "enabled", [](T& c) { return c.enabled(); },
+        [](T& c, const Value& v) {
+            bool on = false;
+            if (!FieldTraits<bool>::set(on, v)) return false;
+            c.setEnabled(on);
+            return true;
+        });
 }
 
 } // namespace engine

@@ -25,7 +25,9 @@ std::shared_ptr<Material> Material::instance(const Material& source) {
 std::shared_ptr<Material> Material::find(const std::string& name) {
     std::string error;
     auto m = std::dynamic_pointer_cast<Material>(AssetDatabase::instance().load("material", name, error));
-    if (!m) Log::warnOnce("material:" + name, "Material not found: " + name + (error.empty() ? "" : " (" + error + ")"));
+    if (!m)
+        Log::warnOnce("material:" + name,
+                      "Material not found: " + name + (error.empty() ? "" : " (" + error + ")"));
     return m;
 }
 
@@ -40,7 +42,9 @@ const MaterialProperty* Material::property(std::string_view name) const {
     return shader_ ? shader_->property(name) : nullptr;
 }
 
-bool Material::hasProperty(std::string_view name) const { return property(name) != nullptr; }
+bool Material::hasProperty(std::string_view name) const {
+    return property(name) != nullptr;
+}
 
 void Material::warnMissing(std::string_view name) const {
     for (const auto& n : reportedMissing_)
@@ -116,7 +120,9 @@ MaterialProperty& Material::own(std::string_view name, MaterialPropertyType type
     return props_.back();
 }
 
-void Material::setFloat(std::string_view name, float value) { own(name, MaterialPropertyType::Float).value = value; }
+void Material::setFloat(std::string_view name, float value) {
+    own(name, MaterialPropertyType::Float).value = value;
+}
 void Material::setColor(std::string_view name, const Color& value) {
     own(name, MaterialPropertyType::Color).color = value;
 }
@@ -146,7 +152,8 @@ void Material::copyPropertiesFromMaterial(const Material& other) {
     if (other.shader_)
         for (const auto& d : other.shader_->properties)
             if (!findProperty(other.props_, d.name)) copyOne(d);
-    for (const auto& p : other.props_) copyOne(p);
+    for (const auto& p : other.props_)
+        copyOne(p);
     renderQueue = other.renderQueue;
     ++version_;
 }
@@ -160,9 +167,12 @@ Value Material::propertyValue(std::string_view name) const {
         v.single = true;
         return v;
     }
-    case MaterialPropertyType::Color: return Value::ofVector({p->color.r, p->color.g, p->color.b, p->color.a});
-    case MaterialPropertyType::Vector: return Value::ofVector({p->vector.x, p->vector.y, p->vector.z, p->vector.w});
-    case MaterialPropertyType::Texture: return p->texture ? Value::ofAsset(p->texture) : Value();
+    case MaterialPropertyType::Color:
+        return Value::ofVector({p->color.r, p->color.g, p->color.b, p->color.a});
+    case MaterialPropertyType::Vector:
+        return Value::ofVector({p->vector.x, p->vector.y, p->vector.z, p->vector.w});
+    case MaterialPropertyType::Texture:
+        return p->texture ? Value::ofAsset(p->texture) : Value();
     }
     return {};
 }
@@ -171,7 +181,8 @@ bool Material::setPropertyValue(std::string_view name, const Value& v) {
     const MaterialProperty* p = property(name);
     MaterialPropertyType type = p ? p->type : MaterialPropertyType::Float;
     if (!p && v.kind == Value::Kind::Vector) type = MaterialPropertyType::Color;
-    if (!p && (v.kind == Value::Kind::Asset || v.kind == Value::Kind::None)) type = MaterialPropertyType::Texture;
+    if (!p && (v.kind == Value::Kind::Asset || v.kind == Value::Kind::None))
+        type = MaterialPropertyType::Texture;
     switch (type) {
     case MaterialPropertyType::Float:
         if (!v.isNumber()) return false;
@@ -182,8 +193,10 @@ bool Material::setPropertyValue(std::string_view name, const Value& v) {
         if (v.kind != Value::Kind::Vector || v.vn < 3) return false;
         float a = v.vn > 3 ? static_cast<float>(v.v[3]) : (type == MaterialPropertyType::Color ? 1.0f : 0.0f);
         Vec4 x{static_cast<float>(v.v[0]), static_cast<float>(v.v[1]), static_cast<float>(v.v[2]), a};
-        if (type == MaterialPropertyType::Color) setColor(name, Color{x.x, x.y, x.z, x.w});
-        else setVector(name, x);
+        if (type == MaterialPropertyType::Color)
+            setColor(name, Color{x.x, x.y, x.z, x.w});
+        else
+            setVector(name, x);
         return true;
     }
     case MaterialPropertyType::Texture: {
@@ -207,7 +220,8 @@ std::string Material::displayName() const {
 }
 
 // assets/materials/<name>.json:
-//   { "shader": "shader:car_body", "properties": { "_Color": [1, 0, 0, 1], "_Metallic": 0.2, "_MainTex": null } }
+//   { "shader": "shader:car_body", "properties": { "_Color": [1, 0, 0, 1], "_Metallic": 0.2, "_MainTex": null
+//   } }
 std::shared_ptr<Asset> loadMaterialAsset(const std::string& name, std::string& error) {
     JsonDoc doc;
     if (!loadAssetJson("materials", name, doc, error)) return nullptr;
@@ -226,7 +240,8 @@ std::shared_ptr<Asset> loadMaterialAsset(const std::string& name, std::string& e
             return nullptr;
         }
     }
-    if (j.contains("properties") && !parseMaterialProperties(doc, j["properties"], "/properties", m->props_, error))
+    if (j.contains("properties") &&
+        !parseMaterialProperties(doc, j["properties"], "/properties", m->props_, error))
         return nullptr;
     if (j.contains("renderQueue")) {
         if (!j["renderQueue"].is_number_integer()) {

@@ -17,7 +17,7 @@ class Shader;
 class Texture;
 
 class Material : public Asset {
-public:
+  public:
     Material() { kind = "material"; }
     static std::shared_ptr<Material> create(std::shared_ptr<Shader> shader = nullptr);
     // A run-time copy with the same shader and property values; it has no asset name and changes to it
@@ -56,7 +56,8 @@ public:
     void setMainTextureOffset(Vec2 o) { setTextureOffset("_MainTex", o); }
 
     // Copies every property of `other` (its own values and its shader's defaults) onto this material, keeping
-    // properties that `other` lacks; the shader is not changed. Allocates only for names new to this material.
+    // properties that `other` lacks; the shader is not changed. Allocates only for names new to this
+    // material.
     void copyPropertiesFromMaterial(const Material& other);
 
     // Properties set on the material itself (not the shader's defaults).
@@ -75,7 +76,7 @@ public:
     uint64_t version() const { return version_; }
     int renderQueue = -1; // -1: the shader's own
 
-private:
+  private:
     MaterialProperty& own(std::string_view name, MaterialPropertyType type);
     void warnMissing(std::string_view name) const;
 

@@ -16,7 +16,8 @@ bool numbers(const Json& j, float* out, size_t minCount, size_t maxCount) {
     return true;
 }
 
-bool textureFrom(const JsonDoc& doc, const Json& j, const std::string& ptr, MaterialProperty& p, std::string& error) {
+bool textureFrom(const JsonDoc& doc, const Json& j, const std::string& ptr, MaterialProperty& p,
+                 std::string& error) {
     p.type = MaterialPropertyType::Texture;
     if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return true;
     if (!j.is_string()) {
@@ -66,7 +67,8 @@ bool parseMaterialProperties(const JsonDoc& doc, const Json& props, const std::s
             p.type = MaterialPropertyType::Vector;
             p.vector = {c[0], c[1], c[2], c[3]};
         } else if (v.is_object()) {
-            if (!textureFrom(doc, v.contains("texture") ? v["texture"] : Json(nullptr), ptr + "/texture", p, error))
+            if (!textureFrom(doc, v.contains("texture") ? v["texture"] : Json(nullptr), ptr + "/texture", p,
+                             error))
                 return false;
             float uv[2];
             if (v.contains("offset")) {

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-std::shared_ptr<Mesh> Mesh::create() { return std::make_shared<Mesh>(); }
+std::shared_ptr<Mesh> Mesh::create() {
+    return std::make_shared<Mesh>();
+}
 
 std::shared_ptr<Mesh> Mesh::instance(const Mesh& source) {
     auto m = std::make_shared<Mesh>(source);
@@ -19,7 +21,8 @@ std::shared_ptr<Mesh> Mesh::instance(const Mesh& source) {
 std::shared_ptr<Mesh> Mesh::find(const std::string& name) {
     std::string error;
     auto m = std::dynamic_pointer_cast<Mesh>(AssetDatabase::instance().load("mesh", name, error));
-    if (!m) Log::warnOnce("mesh:" + name, "Mesh not found: " + name + (error.empty() ? "" : " (" + error + ")"));
+    if (!m)
+        Log::warnOnce("mesh:" + name, "Mesh not found: " + name + (error.empty() ? "" : " (" + error + ")"));
     return m;
 }
 
@@ -45,7 +48,8 @@ void Mesh::setColors(std::span<const Color32> v) {
 }
 void Mesh::setColors(std::span<const Color> v) {
     colors_.resize(v.size());
-    for (size_t i = 0; i < v.size(); ++i) colors_[i] = Color32::fromColor(v[i]);
+    for (size_t i = 0; i < v.size(); ++i)
+        colors_[i] = Color32::fromColor(v[i]);
     ++version_;
 }
 
@@ -107,12 +111,14 @@ void Mesh::recalculateNormals() {
         normals_[b] += n;
         normals_[c] += n;
     }
-    for (auto& n : normals_) n = n.normalized();
+    for (auto& n : normals_)
+        n = n.normalized();
     ++version_;
 }
 
 std::string Mesh::getBlendShapeName(int index) const {
-    return index >= 0 && index < blendShapeCount() ? blendShapeNames[static_cast<size_t>(index)] : std::string();
+    return index >= 0 && index < blendShapeCount() ? blendShapeNames[static_cast<size_t>(index)]
+                                                   : std::string();
 }
 
 namespace {
@@ -129,7 +135,8 @@ bool readTuples(const JsonDoc& doc, const Json& j, const char* key, std::vector<
     for (size_t i = 0; i < a.size(); ++i) {
         const Json& e = a[i];
         if (!e.is_array() || e.size() != N) {
-            error = assetError(doc, ptr + "/" + std::to_string(i), "expected " + std::to_string(N) + " numbers");
+            error =
+                assetError(doc, ptr + "/" + std::to_string(i), "expected " + std::to_string(N) + " numbers");
             return false;
         }
         float f[4] = {0, 0, 0, 0};
@@ -140,9 +147,12 @@ bool readTuples(const JsonDoc& doc, const Json& j, const char* key, std::vector<
             }
             f[k] = e[k].get<float>();
         }
-        if constexpr (N == 2) out[i] = T{f[0], f[1]};
-        else if constexpr (N == 3) out[i] = T{f[0], f[1], f[2]};
-        else out[i] = T{f[0], f[1], f[2], f[3]};
+        if constexpr (N == 2)
+            out[i] = T{f[0], f[1]};
+        else if constexpr (N == 3)
+            out[i] = T{f[0], f[1], f[2]};
+        else
+            out[i] = T{f[0], f[1], f[2], f[3]};
     }
     return true;
 }
@@ -163,7 +173,8 @@ std::shared_ptr<Asset> loadMesh(const std::string& name, std::string& error) {
     if (j.contains("triangles")) {
         const Json& t = j["triangles"];
         if (!t.is_array() || t.size() % 3 != 0) {
-            error = assetError(doc, "/triangles", "\"triangles\" is a list of vertex indices, three per triangle");
+            error = assetError(doc, "/triangles",
+                               "\"triangles\" is a list of vertex indices, three per triangle");
             return nullptr;
         }
         for (size_t i = 0; i < t.size(); ++i) {

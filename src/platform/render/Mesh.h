@@ -15,7 +15,7 @@
 namespace engine {
 
 class Mesh : public Asset {
-public:
+  public:
     Mesh() { kind = "mesh"; }
     static std::shared_ptr<Mesh> create();
     // A run-time copy of every attribute; changes to it reach nothing else.
@@ -30,14 +30,16 @@ public:
     const std::vector<int>& triangles() const { return triangles_; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
-    // Each setter copies into the mesh's own storage: once sized, a write of the same length allocates nothing.
+    // Each setter copies into the mesh's own storage: once sized, a write of the same length allocates
+    // nothing.
     void setVertices(std::span<const Vec3> v);
     void setNormals(std::span<const Vec3> v);
     void setTangents(std::span<const Vec4> v);
     void setUv(std::span<const Vec2> v);
     void setColors(std::span<const Color32> v);
     void setColors(std::span<const Color> v);
-    // Refused with a console message when an index lies outside the vertices or the count is not a multiple of 3.
+    // Refused with a console message when an index lies outside the vertices or the count is not a multiple
+    // of 3.
     bool setTriangles(std::span<const int> t);
     void clear();
 
@@ -58,7 +60,7 @@ public:
 
     uint64_t version() const { return version_; }
 
-private:
+  private:
     std::vector<Vec3> vertices_;
     std::vector<Vec3> normals_;
     std::vector<Vec4> tangents_;

@@ -25,7 +25,8 @@ void MeshFilter::setSharedMesh(std::shared_ptr<Mesh> m) {
 }
 
 namespace {
-const ComponentRegistrar<MeshFilter> reg("MeshFilter", [](auto& t) { t.field("mesh", &MeshFilter::sharedMesh); });
+const ComponentRegistrar<MeshFilter> reg("MeshFilter",
+                                         [](auto& t) { t.field("mesh", &MeshFilter::sharedMesh); });
 } // namespace
 
 } // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 class Mesh;
 
 class MeshFilter : public Component {
-public:
+  public:
     // As set in data ("mesh": "mesh:wheel") and shared with every object that refers to it.
     std::shared_ptr<Mesh> sharedMesh;
 
@@ -20,7 +20,7 @@ public:
     void setSharedMesh(std::shared_ptr<Mesh> m);
     bool ownsMesh() const { return own_; }
 
-private:
+  private:
     bool own_ = false;
 };
 

@@ -7,7 +7,7 @@ namespace engine {
 class Mesh;
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     // The mesh of the MeshFilter on the same object, or null.
     std::shared_ptr<Mesh> drawnMesh() const;
     Bounds bounds() const override;

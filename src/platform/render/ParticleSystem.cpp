@@ -15,14 +15,17 @@ void ParticleSystem::ensureCapacity() {
     // The ring is rebuilt only when the maximum changes; live particles beyond the new maximum are dropped.
     std::vector<float> kept;
     kept.reserve(cap);
-    for (int i = 0; i < count_ && kept.size() < cap; ++i) kept.push_back(ages_[static_cast<size_t>((head_ + i) % static_cast<int>(ages_.size()))]);
+    for (int i = 0; i < count_ && kept.size() < cap; ++i)
+        kept.push_back(ages_[static_cast<size_t>((head_ + i) % static_cast<int>(ages_.size()))]);
     ages_.assign(cap, 0);
     std::copy(kept.begin(), kept.end(), ages_.begin());
     head_ = 0;
     count_ = static_cast<int>(kept.size());
 }
 
-void ParticleSystem::awake() { ensureCapacity(); }
+void ParticleSystem::awake() {
+    ensureCapacity();
+}
 
 void ParticleSystem::onEnable() {
     if (playOnAwake) play();
@@ -64,7 +67,8 @@ void ParticleSystem::spawn(float age) {
 }
 
 void ParticleSystem::emit(int n) {
-    for (int i = 0; i < n; ++i) spawn(0);
+    for (int i = 0; i < n; ++i)
+        spawn(0);
 }
 
 void ParticleSystem::update() {
@@ -74,7 +78,8 @@ void ParticleSystem::update() {
     ensureCapacity();
     // Age and retire, oldest first.
     int cap = static_cast<int>(ages_.size());
-    for (int i = 0; i < count_; ++i) ages_[static_cast<size_t>((head_ + i) % cap)] += dt;
+    for (int i = 0; i < count_; ++i)
+        ages_[static_cast<size_t>((head_ + i) % cap)] += dt;
     while (count_ > 0 && ages_[static_cast<size_t>(head_)] >= startLifetime) {
         head_ = (head_ + 1) % cap;
         --count_;
@@ -92,7 +97,8 @@ void ParticleSystem::update() {
         emitDebt_ += emissionRate * emitSpan;
         int n = static_cast<int>(emitDebt_);
         emitDebt_ -= static_cast<float>(n);
-        for (int i = 0; i < n; ++i) spawn(0);
+        for (int i = 0; i < n; ++i)
+            spawn(0);
     }
 }
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 class ParticleSystem : public Component {
-public:
+  public:
     bool playOnAwake = true;
     bool looping = true;
     float duration = 5; // seconds of emission of one cycle
@@ -42,7 +42,7 @@ public:
     void onEnable() override;
     void update() override;
 
-private:
+  private:
     void ensureCapacity();
     void spawn(float age);
     // Ages of live particles, oldest first, as a ring of `maxParticles` slots allocated once.

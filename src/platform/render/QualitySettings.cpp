@@ -25,18 +25,21 @@ std::array<QualityPreset, QualitySettings::kCount>& presets() {
 void QualitySettings::setQualityLevel(int level, bool) {
     int clamped = std::clamp(level, 0, kCount - 1);
     if (clamped != level)
-        Log::warning("Quality level " + std::to_string(level) + " is outside 0.." + std::to_string(kCount - 1) +
-                     "; using " + std::to_string(clamped));
+        Log::warning("Quality level " + std::to_string(level) + " is outside 0.." +
+                     std::to_string(kCount - 1) + "; using " + std::to_string(clamped));
     level_ = clamped;
     ++version_;
 }
 
-const QualityPreset& QualitySettings::preset(int level) { return presets()[static_cast<size_t>(std::clamp(level, 0, kCount - 1))]; }
+const QualityPreset& QualitySettings::preset(int level) {
+    return presets()[static_cast<size_t>(std::clamp(level, 0, kCount - 1))];
+}
 
 const std::array<std::string, QualitySettings::kCount>& QualitySettings::names() {
     static const std::array<std::string, kCount> n = [] {
         std::array<std::string, kCount> out;
-        for (int i = 0; i < kCount; ++i) out[static_cast<size_t>(i)] = presets()[static_cast<size_t>(i)].name;
+        for (int i = 0; i < kCount; ++i)
+            out[static_cast<size_t>(i)] = presets()[static_cast<size_t>(i)].name;
         return out;
     }();
     return n;

@@ -17,7 +17,7 @@ struct QualityPreset {
 };
 
 class QualitySettings {
-public:
+  public:
     static constexpr int kCount = 6;
     static int qualityLevel() { return level_; }
     // A level outside 0..5 is clamped into it and reported on the console. Headless the expensive changes
@@ -34,7 +34,7 @@ public:
     // Back to the built-in presets at the highest level.
     static void reset();
 
-private:
+  private:
     static inline int level_ = kCount - 1;
     static inline unsigned version_ = 1;
 };

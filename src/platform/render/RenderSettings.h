@@ -10,7 +10,7 @@ namespace engine {
 class Material;
 
 class RenderSettings {
-public:
+  public:
     static std::shared_ptr<Material> skybox;
     static inline bool fog = false;
     static inline Color fogColor{0.5f, 0.5f, 0.5f, 1};

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return materials.empty() ? nullptr : materials[0];
+}
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
     if (materials.empty()) materials.resize(1);
@@ -48,7 +50,9 @@ void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> list) {
     own_.assign(materials.size(), false);
 }
 
-Bounds Renderer::bounds() const { return Bounds{gameObject().transform().position(), {}}; }
+Bounds Renderer::bounds() const {
+    return Bounds{gameObject().transform().position(), {}};
+}
 
 namespace {
 const ComponentRegistrar<Renderer> reg("Renderer", [](auto& t) {
@@ -58,12 +62,14 @@ const ComponentRegistrar<Renderer> reg("Renderer", [](auto& t) {
     t.field("receiveShadows", &Renderer::receiveShadows);
     t.field("lightProbeUsage", &Renderer::lightProbeUsage);
     t.field("sortingOrder", &Renderer::sortingOrder);
-    t.property("sharedMaterial", [](Renderer& r) { return r.sharedMaterial(); }, [](Renderer& r, const Value& v) {
-        std::shared_ptr<Material> m;
-        if (!FieldTraits<std::shared_ptr<Material>>::set(m, v)) return false;
-        r.setSharedMaterial(std::move(m));
-        return true;
-    });
+    t.property(
+        "sharedMaterial", [](Renderer& r) { return r.sharedMaterial(); },
+        [](Renderer& r, const Value& v) {
+            std::shared_ptr<Material> m;
+            if (!FieldTraits<std::shared_ptr<Material>>::set(m, v)) return false;
+            r.setSharedMaterial(std::move(m));
+            return true;
+        });
 });
 } // namespace
 

@@ -16,7 +16,7 @@ enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 enum class LightProbeUsage { Off, BlendProbes, UseProxyVolume };
 
 class Renderer : public Component {
-public:
+  public:
     // Shared materials by slot, as set in data ("materials": ["material:body", ...]).
     std::vector<std::shared_ptr<Material>> materials;
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
@@ -39,7 +39,7 @@ public:
     // The world-space box of what is drawn; an empty box at the object's position when nothing is.
     virtual Bounds bounds() const;
 
-protected:
+  protected:
     std::vector<bool> own_; // slot i holds this renderer's own copy
 };
 

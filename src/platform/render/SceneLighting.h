@@ -11,7 +11,7 @@ namespace engine {
 class Material;
 
 class SceneLighting : public Component {
-public:
+  public:
     std::shared_ptr<Material> skybox;
     bool fog = false;
     Color fogColor{0.5f, 0.5f, 0.5f, 1};

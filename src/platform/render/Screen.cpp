@@ -7,7 +7,9 @@ void Screen::setResolution(int width, int height) {
     height_ = height < 1 ? 1 : height;
 }
 
-void Screen::setDpi(float dpi) { dpi_ = dpi > 0 ? dpi : kDefaultDpi; }
+void Screen::setDpi(float dpi) {
+    dpi_ = dpi > 0 ? dpi : kDefaultDpi;
+}
 
 void Screen::reset() {
     width_ = kDefaultWidth;

@@ -4,7 +4,7 @@
 namespace engine {
 
 class Screen {
-public:
+  public:
     static int width() { return width_; }
     static int height() { return height_; }
     static float dpi() { return dpi_; }
@@ -17,7 +17,7 @@ public:
     static constexpr int kDefaultHeight = 720;
     static constexpr float kDefaultDpi = 160;
 
-private:
+  private:
     static inline int width_ = kDefaultWidth;
     static inline int height_ = kDefaultHeight;
     static inline float dpi_ = kDefaultDpi;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Shader : public Asset {
-public:
+  public:
     // Declared properties with their default values.
     std::vector<MaterialProperty> properties;
 

@@ -14,7 +14,8 @@ float SkinnedMeshRenderer::getBlendShapeWeight(int index) const {
 void SkinnedMeshRenderer::setBlendShapeWeight(int index, float weight) {
     int count = sharedMesh ? sharedMesh->blendShapeCount() : 0;
     if (index < 0 || index >= count) return;
-    if (blendShapeWeights.size() < static_cast<size_t>(count)) blendShapeWeights.resize(static_cast<size_t>(count), 0);
+    if (blendShapeWeights.size() < static_cast<size_t>(count))
+        blendShapeWeights.resize(static_cast<size_t>(count), 0);
     blendShapeWeights[static_cast<size_t>(index)] = weight;
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 class Mesh;
 
 class SkinnedMeshRenderer : public Renderer {
-public:
+  public:
     std::shared_ptr<Mesh> sharedMesh;
     std::vector<float> blendShapeWeights;
 

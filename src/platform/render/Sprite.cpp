@@ -29,7 +29,9 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, PixelRe
 std::shared_ptr<Sprite> Sprite::find(const std::string& name) {
     std::string error;
     auto s = std::dynamic_pointer_cast<Sprite>(AssetDatabase::instance().load("sprite", name, error));
-    if (!s) Log::warnOnce("sprite:" + name, "Sprite not found: " + name + (error.empty() ? "" : " (" + error + ")"));
+    if (!s)
+        Log::warnOnce("sprite:" + name,
+                      "Sprite not found: " + name + (error.empty() ? "" : " (" + error + ")"));
     return s;
 }
 
@@ -43,8 +45,8 @@ bool readNumbers(const Json& j, float* out, size_t n) {
     return true;
 }
 
-// assets/sprites/<name>.json: { "texture": "texture:name", "rect": [x, y, w, h], "pivot": [0.5, 0.5] }; without
-// a file, a picture sprites/<name>.png or the texture of the same name is shown whole.
+// assets/sprites/<name>.json: { "texture": "texture:name", "rect": [x, y, w, h], "pivot": [0.5, 0.5] };
+// without a file, a picture sprites/<name>.png or the texture of the same name is shown whole.
 std::shared_ptr<Asset> loadSprite(const std::string& name, std::string& error) {
     auto& db = AssetDatabase::instance();
     JsonDoc doc;
@@ -73,7 +75,8 @@ std::shared_ptr<Asset> loadSprite(const std::string& name, std::string& error) {
     }
     const Json& j = doc.root;
     if (!j.contains("texture") || !j["texture"].is_string()) {
-        error = assetError(doc, j.contains("texture") ? "/texture" : "", "\"texture\" names the sprite's texture");
+        error = assetError(doc, j.contains("texture") ? "/texture" : "",
+                           "\"texture\" names the sprite's texture");
         return nullptr;
     }
     std::string texName = assetNameFrom(j["texture"].get<std::string>(), "texture");

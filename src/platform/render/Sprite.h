@@ -18,7 +18,7 @@ struct PixelRect {
 };
 
 class Sprite : public Asset {
-public:
+  public:
     std::shared_ptr<Texture> texture;
     PixelRect rect;
     // Normalised within the rectangle: (0, 0) bottom-left, (0.5, 0.5) the centre.
@@ -26,8 +26,8 @@ public:
     float pixelsPerUnit = 100;
 
     // A sprite made at run time; the rectangle is clipped to the texture.
-    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot = {0.5f, 0.5f},
-                                          float pixelsPerUnit = 100);
+    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, PixelRect rect,
+                                          Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
     // The loaded sprite "sprite:name", or null with a console message.
     static std::shared_ptr<Sprite> find(const std::string& name);
 };

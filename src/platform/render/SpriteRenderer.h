@@ -10,7 +10,7 @@ namespace engine {
 class Sprite;
 
 class SpriteRenderer : public Renderer {
-public:
+  public:
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
     bool flipX = false;

@@ -19,7 +19,9 @@ std::shared_ptr<Texture> Texture::create(int width, int height, std::vector<uint
 std::shared_ptr<Texture> Texture::find(const std::string& name) {
     std::string error;
     auto a = std::dynamic_pointer_cast<Texture>(AssetDatabase::instance().load("texture", name, error));
-    if (!a) Log::warnOnce("texture:" + name, "Texture not found: " + name + (error.empty() ? "" : " (" + error + ")"));
+    if (!a)
+        Log::warnOnce("texture:" + name,
+                      "Texture not found: " + name + (error.empty() ? "" : " (" + error + ")"));
     return a;
 }
 
@@ -78,9 +80,12 @@ std::shared_ptr<Asset> loadTexture(const std::string& name, std::string& error) 
     t->height = j["height"].get<int>();
     if (j.contains("wrap")) {
         std::string w = j["wrap"].is_string() ? j["wrap"].get<std::string>() : "";
-        if (w == "Repeat") t->wrapMode = TextureWrapMode::Repeat;
-        else if (w == "Clamp") t->wrapMode = TextureWrapMode::Clamp;
-        else if (w == "Mirror") t->wrapMode = TextureWrapMode::Mirror;
+        if (w == "Repeat")
+            t->wrapMode = TextureWrapMode::Repeat;
+        else if (w == "Clamp")
+            t->wrapMode = TextureWrapMode::Clamp;
+        else if (w == "Mirror")
+            t->wrapMode = TextureWrapMode::Mirror;
         else {
             error = assetError(doc, "/wrap", "\"wrap\" is \"Repeat\", \"Clamp\" or \"Mirror\"");
             return nullptr;

@@ -14,7 +14,7 @@ enum class TextureWrapMode { Repeat, Clamp, Mirror };
 enum class FilterMode { Point, Bilinear, Trilinear };
 
 class Texture : public Asset {
-public:
+  public:
     int width = 0;
     int height = 0;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
@@ -32,7 +32,7 @@ public:
     uint64_t version() const { return version_; }
     void setPixels(std::vector<uint8_t> rgba);
 
-private:
+  private:
     uint64_t version_ = 1;
 };
 

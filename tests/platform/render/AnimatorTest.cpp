@@ -35,7 +35,7 @@ AnimatorCondition cond(std::string p, AnimatorConditionMode m, float threshold =
 }
 
 class AnimatorTest : public rendertest::RenderFixture {
-protected:
+  protected:
     // The garage pop-up: "st" shows it, "pplay" plays a one-off, "Fort" picks a landing state.
     Animator* makeAnimator() {
         GameObject* o = w.createObject("Popup");
@@ -43,8 +43,11 @@ protected:
         a->parameters = {{"st", AnimatorParameterType::Bool, 0},
                          {"pplay", AnimatorParameterType::Trigger, 0},
                          {"Fort", AnimatorParameterType::Int, 0}};
-        a->states = {{"Idle", clipOf(1, true), 1}, {"Show", clipOf(1), 1}, {"Pop", clipOf(0.5f), 1},
-                     {"Land1", clipOf(2), 1}, {"Land2", clipOf(2), 1}};
+        a->states = {{"Idle", clipOf(1, true), 1},
+                     {"Show", clipOf(1), 1},
+                     {"Pop", clipOf(0.5f), 1},
+                     {"Land1", clipOf(2), 1},
+                     {"Land2", clipOf(2), 1}};
         a->transitions = {
             {"Idle", "Show", {cond("st", AnimatorConditionMode::If)}, false, 1, false},
             {"Show", "Idle", {cond("st", AnimatorConditionMode::IfNot)}, false, 1, false},
@@ -112,7 +115,8 @@ TEST_F(AnimatorTest, UnknownNamesAreReportedOnceAndChangeNothing) {
     EXPECT_EQ(a->currentStateName(), "Idle");
     EXPECT_FALSE(a->getBool("nope"));
     int reports = 0;
-    for (const auto& l : Log::lines()) reports += l.text.find("'nope'") != std::string::npos;
+    for (const auto& l : Log::lines())
+        reports += l.text.find("'nope'") != std::string::npos;
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(Log::contains("no state 'Missing'"));
     a->play("Land1");
@@ -150,7 +154,8 @@ TEST_F(AnimatorTest, ALoopingClipFiresItsEventsOnEveryPassAndAtTimeZeroOnEntry) 
     GameObject* root = w.createObject("Wheel");
     auto* probe = root->addComponent<AnimProbe>();
     auto clip = clipOf(0.5f, true);
-    clip->events = {{0, "", "RenderTestProbe", "Hit", "1", true}, {0.25f, "", "RenderTestProbe", "Hit", "2", true}};
+    clip->events = {{0, "", "RenderTestProbe", "Hit", "1", true},
+                    {0.25f, "", "RenderTestProbe", "Hit", "2", true}};
     auto* a = root->addComponent<Animator>();
     a->states = {{"Spin", clip, 1}};
     frames(1); // 0 .. 0.125: the event at 0 of the first pass

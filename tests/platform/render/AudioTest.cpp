@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 class AudioTest : public rendertest::RenderFixture {
-protected:
+  protected:
     void TearDown() override {
         AudioListener::reset();
         QualitySettings::reset();

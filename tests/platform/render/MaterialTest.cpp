@@ -40,7 +40,8 @@ TEST_F(MaterialTest, PropertiesFallBackToTheShaderAndMissingOnesReadDefaultsWith
     EXPECT_FLOAT_EQ(m->getFloat("_Metallic"), 0.0f);
     EXPECT_FLOAT_EQ(m->getFloat("_Metallic"), 0.0f);
     int reports = 0;
-    for (const auto& l : Log::lines()) reports += l.text.find("_Metallic") != std::string::npos;
+    for (const auto& l : Log::lines())
+        reports += l.text.find("_Metallic") != std::string::npos;
     EXPECT_EQ(reports, 1);
     m->setFloat("_Metallic", 0.4f);
     EXPECT_TRUE(m->hasProperty("_Metallic"));

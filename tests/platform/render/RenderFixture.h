@@ -9,7 +9,7 @@
 namespace rendertest {
 
 class RenderFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::World::instance().reset();
         engine::Time::setTimeScale(1);
@@ -21,7 +21,8 @@ protected:
     void TearDown() override { engine::World::instance().reset(); }
     // Frames of an exact binary step, so that clip times land on key and event times without rounding.
     void frames(int n, double dt = 0.125) {
-        for (int i = 0; i < n; ++i) w.frame(dt);
+        for (int i = 0; i < n; ++i)
+            w.frame(dt);
     }
     engine::World& w = engine::World::instance();
 };
