@@ -20,6 +20,7 @@ void ClipBinding::bind(std::shared_ptr<AnimationClip> clip, GameObject& root) {
     clip_ = std::move(clip);
     root_.reset(&root);
     bound_.clear();
+    events_.clear();
     if (!clip_) return;
     bound_.reserve(clip_->tracks.size());
     for (const auto& track : clip_->tracks) {
@@ -56,6 +57,22 @@ void ClipBinding::bind(std::shared_ptr<AnimationClip> clip, GameObject& root) {
             b.component.reset(c);
         }
         bound_.push_back(std::move(b));
+    }
+    events_.assign(clip_->events.size(), BoundEvent{});
+    for (size_t i = 0; i < clip_->events.size(); ++i) {
+        const AnimEvent& e = clip_->events[i];
+        GameObject* o = resolve(root, e.path);
+        Component* c = o ? o->getComponent(e.component) : nullptr;
+        const MethodInfo* m = c && c->typeInfo() ? c->typeInfo()->method(e.method) : nullptr;
+        if (!m) {
+            Log::warnOnce(
+                "anim-event:" + clip_->name + ":" + root.name() + ":" + e.component + "." + e.method,
+                "Animation " + clip_->name + " on " + root.name() + ": no operation " + e.component + "." +
+                    e.method + " on '" + (o ? o->name() : e.path) + "'; the event is skipped");
+            continue;
+        }
+        events_[i].component.reset(c);
+        events_[i].method = m;
     }
 }
 
@@ -105,22 +122,16 @@ void ClipBinding::apply(float t) const {
 }
 
 void ClipBinding::fireRange(float from, float to, bool inclusive) const {
-    for (const AnimEvent& e : clip_->events) {
+    const auto& events = clip_->events;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const AnimEvent& e = events[i];
         if (e.time > to) break;
         if (e.time < from || (e.time == from && !inclusive)) continue;
-        GameObject* root = root_.get();
-        if (!root) return;
-        GameObject* o = resolve(*root, e.path);
-        Component* c = o ? o->getComponent(e.component) : nullptr;
-        const MethodInfo* m = c && c->typeInfo() ? c->typeInfo()->method(e.method) : nullptr;
-        if (!m) {
-            Log::warnOnce("anim-event:" + clip_->name + ":" + e.component + "." + e.method,
-                          "Animation " + clip_->name + " event: no operation " + e.component + "." +
-                              e.method + " on '" + (o ? o->name() : e.path) + "'");
-            continue;
-        }
+        Component* c = events_[i].component.get();
+        if (!c || !events_[i].method) continue;
         Value arg = e.hasArgument ? Value::ofString(e.argument) : Value();
-        m->invoke(c->typeInfo()->fromComponent(c), std::span<const Value>(&arg, e.hasArgument ? 1 : 0));
+        events_[i].method->invoke(c->typeInfo()->fromComponent(c),
+                                  std::span<const Value>(&arg, e.hasArgument ? 1 : 0));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A clip bound to the objects it moves under one animated root: resolves track paths and component fields
-// once, then poses them and fires the clip's events without allocating.
+// and the targets of its events once, then poses them and fires the events without allocating.
 #include <memory>
 #include <vector>
 
@@ -13,6 +13,7 @@ struct AnimTrack;
 class GameObject;
 class Component;
 struct FieldInfo;
+struct MethodInfo;
 
 class ClipBinding {
   public:
@@ -35,11 +36,16 @@ class ClipBinding {
         Ref<Component> component;
         const FieldInfo* field = nullptr;
     };
+    struct BoundEvent {
+        Ref<Component> component;
+        const MethodInfo* method = nullptr;
+    };
     void fireRange(float from, float to, bool inclusive) const;
 
     std::shared_ptr<AnimationClip> clip_;
     Ref<GameObject> root_;
     std::vector<Bound> bound_;
+    std::vector<BoundEvent> events_; // parallel to the clip's events
 };
 
 } // namespace engine

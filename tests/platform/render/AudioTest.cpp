@@ -11,11 +11,6 @@ namespace {
 
 class AudioTest : public rendertest::RenderFixture {
   protected:
-    void TearDown() override {
-        AudioListener::reset();
-        QualitySettings::reset();
-        RenderFixture::TearDown();
-    }
     AudioSource* source(bool loop = false) {
         auto* s = w.createObject("Music")->addComponent<AudioSource>();
         s->clip = AudioClip::find("test_tone"); // one second

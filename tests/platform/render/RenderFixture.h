@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderGlobals.h"
 
 namespace rendertest {
 
@@ -18,7 +19,10 @@ class RenderFixture : public ::testing::Test {
         engine::AssetDatabase::instance().clearRoots();
         engine::AssetDatabase::instance().addRoot(RACEGAME_TEST_DATA "/assets");
     }
-    void TearDown() override { engine::World::instance().reset(); }
+    void TearDown() override {
+        engine::World::instance().reset();
+        engine::resetRenderGlobals();
+    }
     // Frames of an exact binary step, so that clip times land on key and event times without rounding.
     void frames(int n, double dt = 0.125) {
         for (int i = 0; i < n; ++i)
