@@ -1,0 +1,48 @@
+#pragma once
+// The loading screen: a scene is loaded by name behind the "Loading" scene, whose progress bar fills over
+// the load. Loaded on its own (a drive scene's exit), the loading scene leads back to the menu.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+
+class ProgressBar;
+class Text;
+
+class LoadingScreen : public Component {
+public:
+    static constexpr const char* kScene = "Loading";
+
+    // Remembers `scene` and switches to the loading scene at the end of the frame.
+    static void request(const std::string& scene);
+    // The scene asked for, or "" when nothing is waiting; taking it clears it.
+    static std::string takeRequest();
+    static const std::string& pendingRequest();
+
+    Ref<ProgressBar> bar;
+    Ref<Text> percent;
+    float seconds = 1.0f;              // unscaled: a drive scene may leave the time scale slowed
+    std::string fallbackScene = "Menu"; // where the screen leads when nothing was asked for or the scene is missing
+    std::string target;                 // the scene this screen is loading
+    float progress = 0;
+
+    void awake() override;
+    void update() override;
+
+private:
+    void show(float fraction);
+    void finish();
+    float elapsed_ = 0;
+    bool loadAsked_ = false;
+    bool fellBack_ = false;
+};
+
+// What game components hold to reach the loading screen (their `lsm` field).
+class LoadingScreenLoader : public Component {
+public:
+    void LoadScene(std::string scene);
+};
+
+} // namespace engine

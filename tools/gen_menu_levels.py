@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/menu/levels.json: the menu's level lists, city buttons, adverts and fortune wheel.
+
+Run from anywhere: python3 tools/gen_menu_levels.py. The output is committed; edit this script, not the file.
+"""
+import json
+import pathlib
+
+LEVELS = 60
+TRACKS = ["Track1", "Track2", "Track3"]
+# Time limit in seconds of the first level on each track; later rounds on the same track get 1 s less each.
+TRACK_TIME = {"Track1": 120.0, "Track2": 130.0, "Track3": 140.0}
+COLUMNS = 10
+CELL = 110  # pixels between button centres
+
+ROOT = "LevelSelect"
+LOADER = "LevelLoader#LoadingScreenLoader"
+OUT_GAS = ROOT + "/OutGas"
+
+
+def rect(anchor, position, size):
+    return {"anchor": anchor, "position": position, "size": size}
+
+
+def text(name, value, position, size=(90, 24), font=16, active=True):
+    obj = {"name": name, "rect": rect([0.5, 0.5], list(position), list(size)),
+           "components": [{"type": "Text", "fields": {"text": value, "fontSize": font}}]}
+    if not active:
+        obj["active"] = False
+    return obj
+
+
+def level_time(n):
+    track = TRACKS[(n - 1) % len(TRACKS)]
+    return TRACK_TIME[track] - (n - 1) // len(TRACKS)
+
+
+def level_button(list_name, mode, n):
+    path = f"{ROOT}/{list_name}/{n}"
+    first = n == 1
+    column, row = (n - 1) % COLUMNS, (n - 1) // COLUMNS
+    button = {
+        "name": str(n),
+        "rect": rect([0, 1], [60 + column * CELL, -60 - row * CELL], [100, 100]),
+        "components": [
+            {"type": "Button", "fields": {"interactable": first}},
+            {"type": "LevelsLockControl", "fields": {
+                "Lock": path + "/Lock",
+                "Win": path + "/Win",
+                "OutGas": OUT_GAS,
+                "lvlname": TRACKS[(n - 1) % len(TRACKS)],
+                "GameMode": mode,
+                "time": level_time(n),
+                "lsm": LOADER,
+            }},
+        ],
+        # Children 3 and 4 are the reward labels that the button's set-up fills in.
+        "children": [
+            {"name": "Lock", "active": not first, "rect": rect([0.5, 0.5], [0, 0], [100, 100])},
+            {"name": "Win", "active": False, "rect": rect([0.5, 0.5], [30, 30], [36, 36])},
+            text("Number", str(n), (0, 10), font=28),
+            text("Coins", "", (0, -22)),
+            text("Xp", "", (0, -40)),
+        ],
+    }
+    if mode == "Time":
+        button["tag"] = "TimeTrail"
+    return button
+
+
+def level_list(name, mode, active):
+    return {"name": name, "active": active, "rect": rect([0.5, 0.5], [0, 0], [COLUMNS * CELL, 6 * CELL]),
+            "children": [level_button(name, mode, n) for n in range(1, LEVELS + 1)]}
+
+
+def button(name, position, size=(220, 80), interactable=True, on_click=None, children=None, active=True):
+    fields = {"interactable": interactable}
+    if on_click:
+        fields["onClick"] = on_click
+    obj = {"name": name, "rect": rect([0.5, 0.5], list(position), list(size)),
+           "components": [{"type": "Button", "fields": fields}]}
+    if children:
+        obj["children"] = children
+    if not active:
+        obj["active"] = False
+    return obj
+
+
+def level_select():
+    manager = ROOT + "/LevelSelectManager#LevelSelectManager"
+    return {
+        "name": ROOT,
+        "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+        "children": [
+            level_list("RaceLevels", "Race", True),
+            level_list("TimeLevels", "Time", True),
+            text("CarrierPer", "0%", (-300, 380), (120, 40), 24),
+            text("TimePer", "0%", (300, 380), (120, 40), 24),
+            button("DayRace", (-150, -380), interactable=False,
+                   on_click=[{"target": manager, "method": "LoadDay"}],
+                   children=[text("Label", "Day", (0, 0), (200, 40), 22)]),
+            {"name": "DayRaceLock", "rect": rect([0.5, 0.5], [-150, -380], [220, 80])},
+            button("NightRace", (150, -380),
+                   on_click=[{"target": manager, "method": "LoadNight"}],
+                   children=[text("Label", "Night", (0, 0), (200, 40), 22)]),
+            {"name": "OutGas", "active": False, "rect": rect([0.5, 0.5], [0, 0], [600, 300]),
+             "children": [text("Message", "Out of fuel", (0, 40), (500, 60), 26)]},
+            {"name": "LevelSelectManager", "components": [{"type": "LevelSelectManager", "fields": {
+                "DayRace": ROOT + "/DayRace#Button",
+                "NightRace": ROOT + "/NightRace#Button",
+                "DayRaceLock": ROOT + "/DayRaceLock",
+                "CarrierPer": ROOT + "/CarrierPer#Text",
+                "TimePer": ROOT + "/TimePer#Text",
+                "lsm": LOADER,
+            }}]},
+        ],
+    }
+
+
+def scene():
+    return {"objects": [
+        {"name": "LevelLoader", "components": [{"type": "LoadingScreenLoader"}]},
+        level_select(),
+    ]}
+
+
+def dump(value, indent=0, width=140):
+    """JSON with every value that fits on a line kept on one line."""
+    flat = json.dumps(value, ensure_ascii=False)
+    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, dict):
+        items = [f"{pad}{json.dumps(k, ensure_ascii=False)}: {dump(v, indent + 2, width)}" for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + dump(v, indent + 2, width) for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def main():
+    out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "menu" / "levels.json"
+    out.write_text(dump(scene()) + "\n", encoding="utf-8")
+    print(f"wrote {out}")
+
+
+if __name__ == "__main__":
+    main()
