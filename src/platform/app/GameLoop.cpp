@@ -40,9 +40,19 @@ bool GameLoop::boot(const std::string& scene) {
     return World::instance().loadSceneNow(scene);
 }
 
+namespace {
+std::vector<std::function<void()>>& betweenFrames() {
+    static std::vector<std::function<void()>> work;
+    return work;
+}
+} // namespace
+
+void GameLoop::addBetweenFrames(std::function<void()> work) { betweenFrames().push_back(std::move(work)); }
+
 void GameLoop::frame(double dt) {
     World::instance().frame(dt);
     PrefsStore::instance().tick(Time::unscaledTime());
+    for (auto& work : betweenFrames()) work();
 }
 
 void GameLoop::shutdown() { PrefsStore::instance().close(); }

@@ -1,6 +1,7 @@
 #pragma once
 // Boots the engine for a program (the headless runner or the window) and drives its frames.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     // Empties the world and loads `scene`; false (with a console message) when it cannot be loaded.
     static bool boot(const std::string& scene);
     static void frame(double dt);
+    // Work run after every frame, before the next one, on the game thread (the advert SDK's callbacks).
+    static void addBetweenFrames(std::function<void()> work);
     // Flushes the store; call at exit.
     static void shutdown();
 };
