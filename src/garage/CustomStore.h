@@ -136,4 +136,8 @@ public:
 
 private:
     int carIndex() const;
+    // Which catalogue entry each fitted instance was made from, so that re-dressing the car with the
+    // same item every frame keeps the instance instead of making a new one.
+    int fittedRims_[4] = {-1, -1, -1, -1};
+    int fittedSpoiler_ = -1;
 };

@@ -17,10 +17,17 @@ void NumberText::appendFloat(float value) {
     if (std::isinf(value)) return append(value > 0 ? "Infinity" : "-Infinity");
     if (value == 0) return append("0"); // also -0
     char tmp[64];
-    // Fixed notation with the shortest round-trip digits: 100000 stays "100000", not "1e+05".
-    auto r = std::to_chars(tmp, tmp + sizeof tmp, value, std::chars_format::fixed);
-    if (r.ec != std::errc()) return append("0");
-    append(std::string_view(tmp, static_cast<size_t>(r.ptr - tmp)));
+    // Seven significant digits, as the platform shows a float: 0.35 + 0.05 steps read 40, not 40.000004.
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, value, std::chars_format::general, 7);
+    std::string_view s(tmp, static_cast<size_t>(r.ptr - tmp));
+    if (r.ec != std::errc() || s.find('e') != std::string_view::npos) {
+        // Past seven digits: every digit, never an exponent (balances are read by people).
+        r = std::to_chars(tmp, tmp + sizeof tmp, value, std::chars_format::fixed);
+        if (r.ec != std::errc()) return append("0");
+        s = std::string_view(tmp, static_cast<size_t>(r.ptr - tmp));
+    }
+    if (s == "-0") s = "0";
+    append(s);
 }
 
 void NumberText::appendInt(int value) {

@@ -1,6 +1,6 @@
 #pragma once
-// Numbers as the game's labels show them: the platform's default conversion (the shortest text that
-// reads back as the same 32-bit float, never an exponent or a thousands separator: 3000, 2.5, -1000),
+// Numbers as the game's labels show them: the platform's default conversion of a float (up to seven
+// significant digits, no trailing zeros, no exponent, no thousands separator: 3000, 2.5, -1000),
 // whole numbers in decimal, and one-decimal figures ("0.0"). Built in an inline buffer, no heap.
 #include <cstddef>
 #include <string>

@@ -21,6 +21,10 @@ public:
     static bool openUrl(const std::string& address);
     static bool urlAllowed(std::string_view address);
     static void quit() { quitRequested_ = true; }
+    // What the game asks of the device: a frame-rate target (-1: the platform's own) and a screen that
+    // never dims or sleeps while the game runs.
+    static inline int targetFrameRate = -1;
+    static inline bool screenNeverSleeps = false;
     static bool quitRequested() { return quitRequested_; }
 
 private:
