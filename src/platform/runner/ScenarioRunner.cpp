@@ -244,6 +244,7 @@ int ScenarioRunner::runText(const std::string& text, const std::string& name) {
     }
     if (options_.seed) Random::seed(*options_.seed);
     for (const auto& l : lines) {
+        if (stopped_) break; // the window was closed
         Outcome o = execute(l);
         if (o == Outcome::Unusable) return 2;
         if (o == Outcome::Failed) {
@@ -302,6 +303,8 @@ void ScenarioRunner::advance(long frames) {
             pacingWall_ = -1;
         }
         GameLoop::frame(options_.dt);
+        if (options_.afterFrame && !options_.afterFrame(World::instance().frameCount())) stopped_ = true;
+        if (stopped_) return;
     }
 }
 
@@ -370,7 +373,7 @@ bool ScenarioRunner::advanceUntil(const std::vector<std::string>& cond, double t
         auto r = evaluate(cond, lastActual, error);
         if (!r) return false;
         if (*r) return true;
-        if (Time::unscaledTime() - start >= timeout) return false;
+        if (Time::unscaledTime() - start >= timeout || stopped_) return false;
         advance(1);
     }
 }

@@ -2,6 +2,7 @@
 // The headless runner: boots the game, advances frames at a fixed step, feeds input from a scenario script
 // and checks expectations. Exit codes: 0 every expect held, 1 one failed, 2 an unusable script or option.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ struct RunnerOptions {
     std::optional<uint32_t> seed;
     std::optional<long> frames;
     GameOptions game;
+    // Called after every frame the runner advances (the window draws here); false stops the run.
+    std::function<bool(uint64_t frame)> afterFrame;
 };
 
 struct ScriptLine {
@@ -50,6 +53,7 @@ private:
     bool started_ = false;
     int passed_ = 0;
     int failed_ = 0;
+    bool stopped_ = false;
     double pacingWall_ = -1;
     double pacingSim_ = 0;
 };

@@ -1,0 +1,108 @@
+// racegame: the windowed game. Plays every scene with keyboard, mouse, emulated touch and game controllers;
+// `--script` drives it with the scenario language (and `--screenshot FRAME PATH` takes pictures). Without
+// a display it plays the headless demo instead.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+#include "platform/app/Application.h"
+#include "platform/app/GameLoop.h"
+#include "platform/core/World.h"
+#include "platform/runner/ScenarioRunner.h"
+#include "platform/window/Window.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"racegame: the car-racing game in a window"};
+    app.set_version_flag("--version", std::string("racegame ") + engine::Application::version());
+    std::string script, prefs;
+    uint32_t seed = 0;
+    double dt = 1.0 / 60.0;
+    std::vector<std::string> sets, assets, shots;
+    int width = 1280, height = 720;
+    bool headless = false;
+    app.add_option("--script", script, "scenario file that drives the game")->check(CLI::ExistingFile);
+    auto* seedOpt = app.add_option("--seed", seed, "random seed");
+    app.add_option("--dt", dt, "seconds per frame for scripts (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+    app.add_option("--prefs", prefs, "saved-progress database (\":memory:\" keeps nothing)");
+    app.add_option("--set", sets, "override a setting: key=value")->take_all();
+    app.add_option("--assets", assets, "extra asset folder searched before the game's own")->take_all();
+    app.add_option("--screenshot", shots, "FRAME PATH: save a picture of that frame (repeatable)")->expected(2)->take_all();
+    app.add_option("--width", width, "window width")->check(CLI::Range(320, 7680));
+    app.add_option("--height", height, "window height")->check(CLI::Range(240, 4320));
+    app.add_flag("--headless", headless, "play the headless demo even when a display is present");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int rc = app.exit(e);
+        return rc == 0 ? 0 : 2;
+    }
+    std::map<uint64_t, std::string> screenshots;
+    for (size_t i = 0; i + 1 < shots.size(); i += 2) {
+        try {
+            screenshots[std::stoull(shots[i])] = shots[i + 1];
+        } catch (...) {
+            std::fprintf(stderr, "racegame: --screenshot takes FRAME PATH\n");
+            return 2;
+        }
+    }
+
+    engine::RunnerOptions options;
+    options.dt = dt;
+    if (seedOpt->count()) options.seed = seed;
+    options.game.prefsPath = prefs;
+    for (const auto& s : sets) {
+        auto eq = s.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::fprintf(stderr, "racegame: --set takes key=value, got '%s'\n", s.c_str());
+            return 2;
+        }
+        options.game.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+    }
+    for (const auto& a : assets) options.game.assetRoots.emplace_back(a);
+
+    engine::Window window;
+    std::string error;
+    bool windowed = !headless && window.open(width, height, error);
+    options.game.headless = !windowed;
+    engine::GameLoop::configure(options.game);
+    if (!windowed) {
+        if (!headless) std::printf("racegame: %s; playing the headless demo\n", error.c_str());
+        engine::ScenarioRunner runner(options);
+        return script.empty() ? runner.runDemo() : runner.runFile(script);
+    }
+
+    if (!script.empty()) {
+        options.afterFrame = [&](uint64_t frame) {
+            if (!window.pumpEvents()) return false;
+            window.present(options.dt);
+            if (auto it = screenshots.find(frame); it != screenshots.end()) {
+                bool ok = window.screenshot(it->second);
+                std::printf("screenshot %s: frame %llu, %d texts drawn, %d characters without a glyph%s\n",
+                            it->second.c_str(), static_cast<unsigned long long>(frame), window.textsDrawn(),
+                            window.missingGlyphs(), ok ? "" : " (not written)");
+                std::fflush(stdout);
+            }
+            window.swap();
+            return true;
+        };
+        engine::ScenarioRunner runner(options);
+        return runner.runFile(script);
+    }
+
+    // Interactive play at the speed of the wall clock.
+    if (!engine::GameLoop::boot(engine::GameLoop::kFirstScene)) return 2;
+    auto last = std::chrono::steady_clock::now();
+    while (window.pumpEvents() && !engine::Application::quitRequested()) {
+        auto now = std::chrono::steady_clock::now();
+        double frame = std::chrono::duration<double>(now - last).count();
+        last = now;
+        frame = std::min(frame, 0.1);
+        engine::GameLoop::frame(frame);
+        window.present(frame);
+        window.swap();
+    }
+    engine::GameLoop::shutdown();
+    return 0;
+}

@@ -1,0 +1,294 @@
+#include "platform/window/Window.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/AudioListener.h"
+#include "platform/render/Screen.h"
+#include "platform/window/AudioOut.h"
+#include "platform/window/GlRenderer.h"
+#include "platform/window/UiRenderer.h"
+
+namespace engine {
+
+bool displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+}
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    GlRenderer renderer;
+    UiRenderer ui;
+    AudioOut audio;
+    SDL_GameController* pad = nullptr;
+    int width = 1280, height = 720;
+    bool mouseToUi = false;
+    bool paused = false;
+    float pausedScale = 1;
+    // Pinch emulation on the mouse wheel in touch mode.
+    float pinchDistance = 0;
+    double pinchUntil = 0;
+
+    void keyAxes() {
+        const Uint8* k = SDL_GetKeyboardState(nullptr);
+        float h = (k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D] ? 1.0f : 0.0f) - (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A] ? 1.0f : 0.0f);
+        float v = (k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W] ? 1.0f : 0.0f) - (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S] ? 1.0f : 0.0f);
+        if (pad) {
+            float sx = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+            float rt = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f;
+            float lt = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.0f;
+            if (std::fabs(sx) > 0.15f) h = sx;
+            if (rt - lt > 0.1f || rt - lt < -0.1f) v = rt - lt;
+        }
+        Input::setAxis("Horizontal", h);
+        Input::setAxis("Vertical", v);
+        // Tilt steering: the arrow keys lean the emulated phone.
+        Input::setAcceleration({h * 0.6f, -1.0f, 0.0f});
+        bool brake = k[SDL_SCANCODE_SPACE] || (pad && SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A));
+        bool nitro = k[SDL_SCANCODE_LSHIFT] || k[SDL_SCANCODE_RSHIFT] || (pad && SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B));
+        Input::setButton("Brake", brake);
+        Input::setButton("Jump", brake);
+        Input::setButton("Nitro", nitro);
+        Input::setButton("Fire1", k[SDL_SCANCODE_LCTRL] != 0);
+    }
+
+    void togglePause() {
+        paused = !paused;
+        if (paused) {
+            pausedScale = Time::timeScale();
+            Time::setTimeScale(0);
+        } else {
+            Time::setTimeScale(pausedScale);
+        }
+        AudioListener::setPause(paused);
+    }
+};
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
+
+Window::~Window() {
+    if (!impl_->window) return;
+    impl_->audio.close();
+    impl_->renderer.shutdown();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    SDL_GL_DeleteContext(impl_->gl);
+    SDL_DestroyWindow(impl_->window);
+    SDL_Quit();
+}
+
+bool Window::open(int width, int height, std::string& error) {
+    if (!displayAvailable()) {
+        error = "no display";
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    impl_->width = width;
+    impl_->height = height;
+    impl_->window = SDL_CreateWindow("racegame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!impl_->window) {
+        error = SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    impl_->gl = SDL_GL_CreateContext(impl_->window);
+    if (!impl_->gl) {
+        error = SDL_GetError();
+        SDL_DestroyWindow(impl_->window);
+        impl_->window = nullptr;
+        SDL_Quit();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0);
+    glewExperimental = GL_TRUE;
+    GLenum glewError = glewInit();
+    // GLEW may report "no GLX display" under a core context on Wayland/EGL; the functions still load.
+    if (glewError != GLEW_OK && glewError != 4 /* GLEW_ERROR_NO_GLX_DISPLAY */) {
+        error = reinterpret_cast<const char*>(glewGetErrorString(glewError));
+        return false;
+    }
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->gl);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!impl_->ui.init(error)) return false;
+    if (!impl_->renderer.init(error)) return false;
+    impl_->ui.setRenderer(&impl_->renderer);
+    Screen::setResolution(width, height);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) impl_->audio.open();
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i) && !impl_->pad) impl_->pad = SDL_GameControllerOpen(i);
+    SDL_StartTextInput();
+    return true;
+}
+
+bool Window::pumpEvents() {
+    Impl& w = *impl_;
+    bool touchMode = Application::isMobile();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                w.width = e.window.data1;
+                w.height = e.window.data2;
+                Screen::setResolution(w.width, w.height);
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            if (down && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
+                w.togglePause();
+                break;
+            }
+            if (down && w.ui.editing()) {
+                if (e.key.keysym.sym == SDLK_BACKSPACE) w.ui.keyBackspace();
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) w.ui.keyEnter();
+                break;
+            }
+            std::string name = SDL_GetKeyName(e.key.keysym.sym);
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            Input::setKey(name, down);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            w.ui.textInput(e.text.text);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            Vec2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (b == 0 && down) w.mouseToUi = w.ui.pointerDown(p);
+            if (b == 0 && !down && w.mouseToUi) {
+                w.ui.pointerUp(p);
+                w.mouseToUi = false;
+                break;
+            }
+            if (b == 0 && w.mouseToUi) break;
+            // Game input uses y up from the bottom, like screen coordinates in the scene data.
+            Vec2 gp{p.x, static_cast<float>(w.height) - p.y};
+            if (touchMode && b == 0) Input::setTouch(0, gp, down ? TouchPhase::Began : TouchPhase::Ended);
+            else Input::setMouseButton(b, down);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            Vec2 p{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+            if (w.mouseToUi) {
+                w.ui.pointerMove(p, true);
+                break;
+            }
+            Vec2 gp{p.x, static_cast<float>(w.height) - p.y};
+            Input::setPointer(gp);
+            if (touchMode && (e.motion.state & SDL_BUTTON_LMASK)) Input::setTouch(0, gp, TouchPhase::Moved);
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            if (touchMode) {
+                // A pinch of two fingers around the screen's centre: the wheel spreads or closes them.
+                Vec2 c{w.width * 0.5f, w.height * 0.5f};
+                TouchPhase phase = w.pinchDistance == 0 ? TouchPhase::Began : TouchPhase::Moved;
+                if (w.pinchDistance == 0) w.pinchDistance = 150;
+                w.pinchDistance = std::max(20.0f, w.pinchDistance + 15.0f * static_cast<float>(e.wheel.y));
+                Input::setTouch(1, {c.x - w.pinchDistance, c.y}, phase);
+                Input::setTouch(2, {c.x + w.pinchDistance, c.y}, phase);
+                w.pinchUntil = Time::unscaledTime() + 0.3;
+            } else {
+                Input::addScroll(static_cast<float>(e.wheel.y));
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!w.pad) w.pad = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (w.pad) {
+                SDL_GameControllerClose(w.pad);
+                w.pad = nullptr;
+            }
+            break;
+        default: break;
+        }
+    }
+    if (w.pinchDistance > 0 && Time::unscaledTime() > w.pinchUntil) {
+        Vec2 c{w.width * 0.5f, w.height * 0.5f};
+        Input::setTouch(1, {c.x - w.pinchDistance, c.y}, TouchPhase::Ended);
+        Input::setTouch(2, {c.x + w.pinchDistance, c.y}, TouchPhase::Ended);
+        w.pinchDistance = 0;
+    }
+    w.keyAxes();
+    return true;
+}
+
+void Window::present(double frameSeconds) {
+    Impl& w = *impl_;
+    SDL_GL_GetDrawableSize(w.window, &w.width, &w.height);
+    w.renderer.render(w.width, w.height);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    w.ui.draw(w.width, w.height);
+    if (w.paused) {
+        ImDrawList* dl = ImGui::GetForegroundDrawList();
+        dl->AddRectFilled(ImVec2(0, 0), ImVec2(static_cast<float>(w.width), static_cast<float>(w.height)), IM_COL32(0, 0, 0, 120));
+        dl->AddText(nullptr, 48, ImVec2(w.width * 0.5f - 80, w.height * 0.5f - 24), IM_COL32(255, 255, 255, 255), "Paused");
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    w.audio.mix(frameSeconds);
+}
+
+bool Window::screenshot(const std::string& pngPath) {
+    Impl& w = *impl_;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w.width) * w.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w.width, w.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w.width);
+    image.height = static_cast<png_uint_32>(w.height);
+    image.format = PNG_FORMAT_RGBA;
+    // OpenGL's rows run bottom-up: a negative stride writes them top-down.
+    const png_int_32 stride = -static_cast<png_int_32>(w.width * 4);
+    bool ok = png_image_write_to_file(&image, pngPath.c_str(), 0, pixels.data(), stride, nullptr) != 0;
+    if (!ok) Log::warning("screenshot: cannot write " + pngPath);
+    return ok;
+}
+
+int Window::missingGlyphs() const { return impl_->ui.missingGlyphs(); }
+int Window::textsDrawn() const { return impl_->ui.textsDrawn(); }
+
+void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+
+} // namespace engine

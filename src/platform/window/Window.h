@@ -1,0 +1,34 @@
+#pragma once
+// The game's window: SDL2 with an OpenGL 3.3 core context (Mesa's software renderer where there is no
+// GPU), the scene renderer, the widgets, input from keyboard, mouse, emulated touch and game controllers,
+// and sound.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Window {
+public:
+    Window();
+    ~Window();
+    // False (with a reason) when there is no display or no OpenGL 3.3.
+    bool open(int width, int height, std::string& error);
+    // Handles window and input events; false once the window was closed.
+    bool pumpEvents();
+    // Draws the current state of the world (and mixes `frameSeconds` of sound); swap() then shows it.
+    void present(double frameSeconds);
+    // Reads what present() drew; call before swap().
+    bool screenshot(const std::string& pngPath);
+    void swap();
+    int missingGlyphs() const;
+    int textsDrawn() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// True when a display server is reachable from this process.
+bool displayAvailable();
+
+} // namespace engine
