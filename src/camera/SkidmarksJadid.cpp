@@ -1,0 +1,74 @@
+#include "camera/SkidmarksJadid.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Register.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+
+using namespace engine;
+
+void SkidmarksJadid::awake() {
+    // The mesh holds world coordinates, so its object must sit at the origin unturned.
+    transform().setPositionAndRotation(Vec3::zero(), Quat{});
+}
+
+void SkidmarksJadid::start() {
+    ring_ = std::make_unique<skid::SkidMarkRing>();
+    marksMesh = Mesh::create();
+    marksMesh->name = "Skidmarks";
+    marksMesh->markDynamic();
+
+    MeshRenderer* renderer = gameObject().getComponent<MeshRenderer>();
+    if (!renderer) renderer = gameObject().addComponent<MeshRenderer>();
+    MeshFilter* filter = gameObject().getComponent<MeshFilter>();
+    if (!filter) filter = gameObject().addComponent<MeshFilter>();
+    mr = renderer;
+    mf = filter;
+    filter->setSharedMesh(marksMesh);
+    renderer->setSharedMaterial(skidmarksMaterial);
+    renderer->shadowCastingMode = ShadowCastingMode::Off;
+    renderer->receiveShadows = false;
+    renderer->lightProbeUsage = LightProbeUsage::Off;
+}
+
+int SkidmarksJadid::AddSkidMark(Vec3 pos, Vec3 normal, float opacity, int lastIndex) {
+    return ring_ ? ring_->addSkidMark(pos, normal, opacity, lastIndex) : -1;
+}
+
+int SkidmarksJadid::AddSkidMark(Vec3 pos, Vec3 normal, Color32 colour, int lastIndex) {
+    return ring_ ? ring_->addSkidMark(pos, normal, colour, lastIndex) : -1;
+}
+
+void SkidmarksJadid::lateUpdate() {
+    if (!ring_ || !ring_->meshUpdated) return;
+    ring_->meshUpdated = false;
+    Mesh& mesh = *marksMesh;
+    mesh.setVertices(ring_->vertices);
+    mesh.setNormals(ring_->normals);
+    mesh.setTangents(ring_->tangents);
+    mesh.setTriangles(ring_->triangles);
+    mesh.setColors(std::span<const Color32>(ring_->colors));
+    mesh.setUv(ring_->uvs);
+    if (!haveSetBounds) {
+        // Never culled within 5000 units of the origin, and never measured again.
+        mesh.setBounds(Bounds{Vec3::zero(), Vec3{10000, 10000, 10000}});
+        haveSetBounds = true;
+    }
+    if (MeshFilter* filter = mf.get()) filter->setSharedMesh(marksMesh);
+}
+
+namespace {
+const ComponentRegistrar<SkidmarksJadid> reg("SkidmarksJadid", [](auto& t) {
+    t.field("skidmarksMaterial", &SkidmarksJadid::skidmarksMaterial);
+    t.field("marksMesh", &SkidmarksJadid::marksMesh);
+    t.field("mr", &SkidmarksJadid::mr);
+    t.field("mf", &SkidmarksJadid::mf);
+    t.field("haveSetBounds", &SkidmarksJadid::haveSetBounds);
+    t.property("markIndex", [](SkidmarksJadid& s) { return s.markIndex(); });
+    t.property("meshUpdated", [](SkidmarksJadid& s) { return s.meshUpdated(); });
+    t.method("AddSkidMark",
+             static_cast<int (SkidmarksJadid::*)(Vec3, Vec3, float, int)>(&SkidmarksJadid::AddSkidMark));
+});
+} // namespace

@@ -1,0 +1,11 @@
+#pragma once
+// Presses a control once when its scene starts (in the drive scenes: the accelerator at the start).
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+class AutoGas : public engine::Component {
+  public:
+    engine::Event onClick; // the control's press, bound in the scene
+
+    void start() override;
+};
