@@ -117,10 +117,73 @@ def level_select():
     }
 
 
+ADVERTS = "Adverts"
+WHEEL = ADVERTS + "/FortuneWheel"
+
+
+def image(color, touch=True):
+    return {"type": "Image", "fields": {"color": color, "raycastTarget": touch}}
+
+
+def fortune_wheel():
+    # "Fort" = 1 lands on the 150-coin sector, 2 on the 50-coin one (see assets/anims/fortune_land_*.json).
+    return {
+        "name": "FortuneWheel",
+        "rect": rect([0.5, 0.5], [0, 60], [420, 420]),
+        "components": [
+            {"type": "Animator", "fields": {
+                "parameters": [{"name": "Fort", "type": "Int"}],
+                "states": [{"name": "Idle"},
+                           {"name": "Land150", "clip": "anim:fortune_land_150"},
+                           {"name": "Land50", "clip": "anim:fortune_land_50"}],
+                "transitions": [
+                    {"from": "Idle", "to": "Land150", "conditions": [{"parameter": "Fort", "mode": "Equals", "threshold": 1}]},
+                    {"from": "Idle", "to": "Land50", "conditions": [{"parameter": "Fort", "mode": "Equals", "threshold": 2}]},
+                ]}},
+            {"type": "FortuneWheelQuorl", "fields": {"Anim": WHEEL + "#Animator"}},
+        ],
+        "children": [
+            {"name": "Disc", "rect": rect([0.5, 0.5], [0, 0], [400, 400]), "components": [image([1, 0.8, 0.2, 1], False)]},
+            {"name": "Pointer", "rect": rect([0.5, 1], [0, -10], [40, 60]), "components": [image([0.9, 0.1, 0.1, 1], False)]},
+        ],
+    }
+
+
+def adverts():
+    manager = ADVERTS + "/AdsManager#AdsManager"
+
+    def ad_button(name, position, label):
+        obj = button(name, position, children=[text("Label", label, (0, 0), (200, 40), 22)])
+        obj["components"].insert(0, image([0.2, 0.6, 0.2, 1]))
+        return obj
+
+    return {
+        "name": ADVERTS,
+        "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+        "children": [
+            ad_button("AdCoin", (-300, -300), "+100"),
+            ad_button("AdGas", (0, -300), "+2"),
+            ad_button("AdFortune", (300, -300), "Spin"),
+            fortune_wheel(),
+            # The hidden developer control: an invisible touch area in the top-left corner.
+            {"name": "Ctegn", "rect": rect([0, 1], [40, -40], [80, 80]),
+             "components": [image([1, 1, 1, 0]),
+                            {"type": "Button", "fields": {"onClick": [{"target": manager, "method": "Ctegn"}]}}]},
+            {"name": "AdsManager", "components": [{"type": "AdsManager", "fields": {
+                "Coin": ADVERTS + "/AdCoin#Button",
+                "Gas": ADVERTS + "/AdGas#Button",
+                "Fortune": ADVERTS + "/AdFortune#Button",
+                "fortuneWheelQuorl": WHEEL + "#FortuneWheelQuorl",
+            }}]},
+        ],
+    }
+
+
 def scene():
     return {"objects": [
         {"name": "LevelLoader", "components": [{"type": "LoadingScreenLoader"}]},
         level_select(),
+        adverts(),
     ]}
 
 
