@@ -11,7 +11,9 @@ TRACKS = ["Track1", "Track2", "Track3"]
 # Time limit in seconds of the first level on each track; later rounds on the same track get 1 s less each.
 TRACK_TIME = {"Track1": 120.0, "Track2": 130.0, "Track3": 140.0}
 COLUMNS = 10
-CELL = 110  # pixels between button centres
+ROWS = LEVELS // COLUMNS
+CELL = 80  # pixels between button centres
+LIST_X = {"RaceLevels": -430, "TimeLevels": 430}  # the two lists side by side
 
 ROOT = "LevelSelect"
 LOADER = "LevelLoader#LoadingScreenLoader"
@@ -41,8 +43,9 @@ def level_button(list_name, mode, n):
     column, row = (n - 1) % COLUMNS, (n - 1) // COLUMNS
     button = {
         "name": str(n),
-        "rect": rect([0, 1], [60 + column * CELL, -60 - row * CELL], [100, 100]),
+        "rect": rect([0, 1], [CELL // 2 + column * CELL, -CELL // 2 - row * CELL], [CELL - 8, CELL - 8]),
         "components": [
+            image([0.25, 0.45, 0.85, 1]),
             {"type": "Button", "fields": {"interactable": first}},
             {"type": "LevelsLockControl", "fields": {
                 "Lock": path + "/Lock",
@@ -56,11 +59,13 @@ def level_button(list_name, mode, n):
         ],
         # Children 3 and 4 are the reward labels that the button's set-up fills in.
         "children": [
-            {"name": "Lock", "active": not first, "rect": rect([0.5, 0.5], [0, 0], [100, 100])},
-            {"name": "Win", "active": False, "rect": rect([0.5, 0.5], [30, 30], [36, 36])},
-            text("Number", str(n), (0, 10), font=28),
-            text("Coins", "", (0, -22)),
-            text("Xp", "", (0, -40)),
+            {"name": "Lock", "active": not first, "rect": rect([0.5, 0.5], [0, 0], [CELL - 8, CELL - 8]),
+             "components": [image([0, 0, 0, 0.6], False)]},
+            {"name": "Win", "active": False, "rect": rect([1, 1], [-12, -12], [20, 20]),
+             "components": [image([1, 0.8, 0.1, 1], False)]},
+            text("Number", str(n), (0, 12), (60, 24), font=22),
+            text("Coins", "", (0, -12), (60, 16), font=12),
+            text("Xp", "", (0, -26), (60, 16), font=12),
         ],
     }
     if mode == "Time":
@@ -68,8 +73,8 @@ def level_button(list_name, mode, n):
     return button
 
 
-def level_list(name, mode, active):
-    return {"name": name, "active": active, "rect": rect([0.5, 0.5], [0, 0], [COLUMNS * CELL, 6 * CELL]),
+def level_list(name, mode):
+    return {"name": name, "rect": rect([0.5, 0.5], [LIST_X[name], 60], [COLUMNS * CELL, ROWS * CELL]),
             "children": [level_button(name, mode, n) for n in range(1, LEVELS + 1)]}
 
 
@@ -92,19 +97,26 @@ def level_select():
         "name": ROOT,
         "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
         "children": [
-            level_list("RaceLevels", "Race", True),
-            level_list("TimeLevels", "Time", True),
-            text("CarrierPer", "0%", (-300, 380), (120, 40), 24),
-            text("TimePer", "0%", (300, 380), (120, 40), 24),
-            button("DayRace", (-150, -380), interactable=False,
+            level_list("RaceLevels", "Race"),
+            level_list("TimeLevels", "Time"),
+            text("CarrierPer", "0%", (LIST_X["RaceLevels"], 330), (120, 40), 24),
+            text("TimePer", "0%", (LIST_X["TimeLevels"], 330), (120, 40), 24),
+            button("DayRace", (-150, -260), interactable=False,
                    on_click=[{"target": manager, "method": "LoadDay"}],
                    children=[text("Label", "Day", (0, 0), (200, 40), 22)]),
-            {"name": "DayRaceLock", "rect": rect([0.5, 0.5], [-150, -380], [220, 80])},
-            button("NightRace", (150, -380),
+            {"name": "DayRaceLock", "rect": rect([0.5, 0.5], [-150, -260], [220, 80]),
+             "components": [image([0, 0, 0, 0.6], False)]},
+            button("NightRace", (150, -260),
                    on_click=[{"target": manager, "method": "LoadNight"}],
                    children=[text("Label", "Night", (0, 0), (200, 40), 22)]),
+            # Drawn last so that it covers the lists; its button plays the clip that hides it again.
             {"name": "OutGas", "active": False, "rect": rect([0.5, 0.5], [0, 0], [600, 300]),
-             "children": [text("Message", "Out of fuel", (0, 40), (500, 60), 26)]},
+             "components": [image([0.1, 0.1, 0.1, 0.95]),
+                            {"type": "Animation", "fields": {"clip": "anim:panel_close", "playAutomatically": False}}],
+             "children": [text("Message", "Out of fuel", (0, 50), (500, 60), 26),
+                          button("Close", (0, -80), (200, 60),
+                                 on_click=[{"target": OUT_GAS + "#Animation", "method": "play"}],
+                                 children=[text("Label", "OK", (0, 0), (180, 40), 22)])]},
             {"name": "LevelSelectManager", "components": [{"type": "LevelSelectManager", "fields": {
                 "DayRace": ROOT + "/DayRace#Button",
                 "NightRace": ROOT + "/NightRace#Button",
@@ -129,7 +141,7 @@ def fortune_wheel():
     # "Fort" = 1 lands on the 150-coin sector, 2 on the 50-coin one (see assets/anims/fortune_land_*.json).
     return {
         "name": "FortuneWheel",
-        "rect": rect([0.5, 0.5], [0, 60], [420, 420]),
+        "rect": rect([1, 0], [-140, 140], [240, 240]),
         "components": [
             {"type": "Animator", "fields": {
                 "parameters": [{"name": "Fort", "type": "Int"}],
@@ -143,8 +155,8 @@ def fortune_wheel():
             {"type": "FortuneWheelQuorl", "fields": {"Anim": WHEEL + "#Animator"}},
         ],
         "children": [
-            {"name": "Disc", "rect": rect([0.5, 0.5], [0, 0], [400, 400]), "components": [image([1, 0.8, 0.2, 1], False)]},
-            {"name": "Pointer", "rect": rect([0.5, 1], [0, -10], [40, 60]), "components": [image([0.9, 0.1, 0.1, 1], False)]},
+            {"name": "Disc", "rect": rect([0.5, 0.5], [0, 0], [220, 220]), "components": [image([1, 0.8, 0.2, 1], False)]},
+            {"name": "Pointer", "rect": rect([0.5, 1], [0, -6], [24, 36]), "components": [image([0.9, 0.1, 0.1, 1], False)]},
         ],
     }
 
@@ -161,9 +173,9 @@ def adverts():
         "name": ADVERTS,
         "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
         "children": [
-            ad_button("AdCoin", (-300, -300), "+100"),
-            ad_button("AdGas", (0, -300), "+2"),
-            ad_button("AdFortune", (300, -300), "Spin"),
+            ad_button("AdCoin", (-300, -400), "+100"),
+            ad_button("AdGas", (0, -400), "+2"),
+            ad_button("AdFortune", (300, -400), "Spin"),
             fortune_wheel(),
             # The hidden developer control: an invisible touch area in the top-left corner.
             {"name": "Ctegn", "rect": rect([0, 1], [40, -40], [80, 80]),

@@ -197,7 +197,7 @@ void SimulatedAdNetwork::deliverCallbacks(double nowSeconds) {
     size_t w = 0;
     for (size_t r = 0; r < pending_.size(); ++r) {
         if (pending_[r].due <= nowSeconds + 1e-9) due_.push_back(std::move(pending_[r]));
-        else pending_[w++] = std::move(pending_[r]);
+        else if (w++ != r) pending_[w - 1] = std::move(pending_[r]);
     }
     pending_.resize(w);
     std::sort(due_.begin(), due_.end(), [](const Pending& a, const Pending& b) {
