@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Register.h"
 #include "platform/prefs/PrefsStore.h"
+#include "progress/PrefKeys.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -14,7 +15,7 @@ using engine::PrefsStore;
 } // namespace
 
 void ProfileSetting::start() {
-    int saved = PrefsStore::instance().getInt("ProfilePic");
+    int saved = PrefsStore::instance().getInt(progress::kProfilePic);
     // A stored index past the avatars (the list shrank, a damaged save) means the same as a missing key.
     if (saved < 0 || saved >= static_cast<int>(Pics.size())) {
         engine::Log::warning("ProfilePic " + std::to_string(saved) + " is not one of the " +
@@ -23,7 +24,7 @@ void ProfileSetting::start() {
     }
     showPicture(saved);
 
-    const std::string name = PrefsStore::instance().getString("ProfileUser");
+    const std::string name = PrefsStore::instance().getString(progress::kProfileUser);
     if (Username) Username->text = name;
     if (Username2) Username2->text = name;
 
@@ -46,14 +47,14 @@ void ProfileSetting::PicChooser(int i) {
         return;
     }
     showPicture(i);
-    PrefsStore::instance().setInt("ProfilePic", i);
+    PrefsStore::instance().setInt(progress::kProfilePic, i);
 }
 
 void ProfileSetting::UserChooser() {
     const std::string typed = UsernameEnter ? UsernameEnter->text() : std::string();
     if (Username) Username->text = typed;
     if (Username2) Username2->text = typed;
-    PrefsStore::instance().setString("ProfileUser", Username ? Username->text : typed);
+    PrefsStore::instance().setString(progress::kProfileUser, Username ? Username->text : typed);
 }
 
 // Once a second rather than on every panel change: the header follows the main panel within a second.

@@ -44,7 +44,11 @@ void setEdge(Map<Edge>& m, std::string_view name, bool down) {
 
 float Input::axis(std::string_view name) {
     auto* v = lookup(st().axes, name);
-    return v ? *v : 0.0f;
+    float fed = v ? *v : 0.0f;
+    if (name == "Mouse X") return fed + st().pointerDelta.x * kMouseAxisPerPixel;
+    if (name == "Mouse Y") return fed + st().pointerDelta.y * kMouseAxisPerPixel;
+    if (name == "Mouse ScrollWheel") return fed + st().scrollFrame;
+    return fed;
 }
 void Input::setAxis(std::string_view name, float value) {
     auto it = st().axes.find(name);

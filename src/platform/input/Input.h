@@ -20,7 +20,10 @@ struct Touch {
 
 class Input {
 public:
+    // "Mouse X" and "Mouse Y" add the pointer's movement this frame (kMouseAxisPerPixel per pixel) and
+    // "Mouse ScrollWheel" the wheel's movement to whatever is fed under those names.
     static float axis(std::string_view name);
+    static constexpr float kMouseAxisPerPixel = 0.1f;
     static void setAxis(std::string_view name, float value);
     // Named virtual buttons ("Fire1", on-screen pedals): held, pressed this frame, released this frame.
     static bool button(std::string_view name);

@@ -1,0 +1,81 @@
+#include "frontend/Setting.h"
+
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Register.h"
+#include "platform/prefs/PrefsStore.h"
+#include "progress/PrefKeys.h"
+#include "platform/render/AudioSource.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+using engine::PrefsStore;
+using engine::QualitySettings;
+
+void Setting::start() {
+    if (Volume) PrefsStore::instance().setFloat(progress::kGameVolume, Volume->value());
+}
+
+void Setting::onEnable() {
+    if (Version) Version->text = engine::Application::version();
+    // Any other stored value (4, or 0 when missing) switches nothing on.
+    switch (PrefsStore::instance().getInt(progress::kGameQuality)) {
+    case kLowPreset:
+        if (G1) G1->setIsOn(true);
+        break;
+    case kMediumPreset:
+        if (G2) G2->setIsOn(true);
+        break;
+    case kHighPreset:
+        if (G3) G3->setIsOn(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void Setting::choose(int preset) {
+    QualitySettings::setQualityLevel(preset, true);
+    PrefsStore::instance().setInt(progress::kGameQuality, preset);
+}
+
+void Setting::High() { choose(kHighPreset); }
+void Setting::Med() { choose(kMediumPreset); }
+void Setting::Low() { choose(kLowPreset); }
+
+void Setting::AudioSetup() {
+    if (!Volume) {
+        engine::Log::warnOnce("Setting.Volume", "Setting: no volume slider set");
+        return;
+    }
+    std::vector<engine::AudioSource*> found;
+    engine::AudioSource::findAll(found);
+    Voices.assign(found.begin(), found.end());
+    const float v = Volume->value();
+    for (auto* source : found) {
+        source->volume = v;
+        // Exactly the slider's minimum of 0 mutes by pausing; anything above resumes where it stopped.
+        if (v == 0) source->pause();
+        else source->unPause();
+    }
+    PrefsStore::instance().setFloat(progress::kGameVolume, v);
+}
+
+namespace {
+const engine::ComponentRegistrar<Setting> reg("Setting", [](auto& t) {
+    t.field("Voices", &Setting::Voices);
+    t.field("Volume", &Setting::Volume);
+    t.field("Version", &Setting::Version);
+    t.field("G1", &Setting::G1);
+    t.field("G2", &Setting::G2);
+    t.field("G3", &Setting::G3);
+    // The preset in use, for the runner and the window's diagnostics.
+    t.property("qualityLevel", [](Setting&) { return QualitySettings::qualityLevel(); });
+    t.method("High", &Setting::High);
+    t.method("Med", &Setting::Med);
+    t.method("Low", &Setting::Low);
+    t.method("AudioSetup", &Setting::AudioSetup);
+});
+} // namespace
