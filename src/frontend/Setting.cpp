@@ -20,20 +20,19 @@ void Setting::start() {
 
 void Setting::onEnable() {
     if (Version) Version->text = engine::Application::version();
-    // Any other stored value (4, or 0 when missing) switches nothing on.
+    engine::Toggle* chosen = nullptr;
     switch (PrefsStore::instance().getInt(progress::kGameQuality)) {
-    case kLowPreset:
-        if (G1) G1->setIsOn(true);
-        break;
-    case kMediumPreset:
-        if (G2) G2->setIsOn(true);
-        break;
-    case kHighPreset:
-        if (G3) G3->setIsOn(true);
-        break;
-    default:
-        break;
+    case kLowPreset: chosen = G1.get(); break;
+    case kMediumPreset: chosen = G2.get(); break;
+    case kHighPreset: chosen = G3.get(); break;
+    default: return; // any other stored value (4, or 0 when missing) switches nothing
     }
+    if (!chosen) return;
+    // The panel's own onEnable comes before its toggles join their group again, so the group cannot switch
+    // the others off yet: do it here.
+    for (engine::Toggle* t : {G1.get(), G2.get(), G3.get()})
+        if (t && t != chosen) t->setIsOnWithoutNotify(false);
+    chosen->setIsOn(true);
 }
 
 void Setting::choose(int preset) {

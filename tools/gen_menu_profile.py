@@ -1,0 +1,302 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/menu/profile.json (the menu's experience bar, profile panel and settings panel), the
+level-up clip assets/anims/xp_levelup.json and the avatar pictures assets/sprites/avatar<N>.png.
+
+Run from anywhere: python3 tools/gen_menu_profile.py. The output is committed; edit this script, not the
+files (and the test scene tests/data/assets/scenes/ProfileStandIn.json). The components that sit on objects of the garage's file ("Canvas", "Main Camera1") come from
+canvas_components() and camera_components(), which tools/gen_menu_garage.py appends to those objects.
+"""
+import json
+import pathlib
+import struct
+import zlib
+
+ROOT_DIR = pathlib.Path(__file__).resolve().parent.parent
+ASSETS = ROOT_DIR / "assets"
+
+AVATARS = 6
+AVATAR_PIXELS = 64
+# Background and figure colours of the avatars, RGB 0..255.
+AVATAR_COLOURS = [
+    ((52, 101, 164), (238, 238, 236)),
+    ((204, 0, 0), (252, 233, 79)),
+    ((78, 154, 6), (238, 238, 236)),
+    ((117, 80, 123), (252, 175, 62)),
+    ((46, 52, 54), (114, 159, 207)),
+    ((193, 125, 17), (46, 52, 54)),
+]
+
+XP = "XPBar"
+PROFILE = "Profile"
+SETTINGS = "Settings"
+SETTING = f"{SETTINGS}/Panel#Setting"
+PROFILE_SETTING = "Canvas#ProfileSetting"
+WALLET = "CustmizeTool#CustomStore"
+# The garage's main panel, whose absence (another panel in its place) raises the header cover.
+MAIN_PANEL = "Canvas/MainPanel"
+# The car the garage cameras circle: the point where the garage shows its car.
+ORBIT_TARGET = "CarPlace"
+GARAGE_READY = False
+
+
+def rect(anchor, position, size):
+    return {"anchor": list(anchor), "position": list(position), "size": list(size)}
+
+
+def text(name, value, position, size=(120, 30), font=16, anchor=(0.5, 0.5)):
+    return {"name": name, "rect": rect(anchor, position, size),
+            "components": [{"type": "Text", "fields": {"text": value, "fontSize": font}}]}
+
+
+def button(name, position, size, calls, children=None, extra=None, anchor=(0.5, 0.5)):
+    obj = {"name": name, "rect": rect(anchor, position, size),
+           "components": [{"type": "Image", "fields": {}},
+                          {"type": "Button", "fields": {"onClick": calls}}] + (extra or [])}
+    if children:
+        obj["children"] = children
+    return obj
+
+
+def call(target, method, arg=None):
+    c = {"target": target, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def image(name, position, size, sprite=None, raycast=False):
+    fields = {"raycastTarget": raycast}
+    if sprite:
+        fields["sprite"] = sprite
+    return {"name": name, "rect": rect((0.5, 0.5), position, size),
+            "components": [{"type": "Image", "fields": fields}]}
+
+
+# --------------------------------------------------------------------------- experience bar
+
+def xp_bar():
+    return {
+        "name": XP,
+        "rect": rect((0.5, 1), (0, -44), (420, 56)),
+        "components": [
+            {"type": "XPLevelSystem", "fields": {
+                "XProgress": f"{XP}/Bar#ProgressBar",
+                "Leveltext": f"{XP}/Level#Text",
+                "XPtext": f"{XP}/XPText#Text",
+                "lvltxt2": f"{PROFILE}/Panel/Level#Text",
+                "Anim": f"{XP}#Animator",
+                "CustomStore": WALLET,
+            }},
+            {"type": "Animator", "fields": {
+                "parameters": [{"name": "pplay", "type": "Trigger"}],
+                "states": [{"name": "Idle"}, {"name": "LevelUp", "clip": "anim:xp_levelup"}],
+                "defaultState": "Idle",
+                "transitions": [
+                    {"from": "Any", "to": "LevelUp", "conditions": [{"parameter": "pplay", "mode": "If"}],
+                     "canTransitionToSelf": True},
+                    {"from": "LevelUp", "to": "Idle", "hasExitTime": True, "exitTime": 1},
+                ],
+            }},
+        ],
+        "children": [
+            text("Level", "0", (-180, 0), size=(56, 56), font=28),
+            {"name": "Bar", "rect": rect((0.5, 0.5), (30, 0), (330, 22)),
+             "components": [{"type": "Image", "fields": {"type": "Filled", "fillAmount": 0}},
+                            {"type": "ProgressBar", "fields": {"animationSpeed": 0.5}}]},
+            {"name": "XPText", "rect": rect((0.5, 0.5), (30, -24), (200, 20)),
+             "components": [
+                 {"type": "Text", "fields": {"text": "0/2000", "fontSize": 14}},
+                 # The bar's value-text view: the animated figure, in its own label so that it never
+                 # overwrites the gathered/needed text above it.
+                 {"type": "ProgressBarText", "fields": {"bar": f"{XP}/Bar#ProgressBar",
+                                                        "label": f"{XP}/XPText/Value#Text",
+                                                        "maxValue": 2000}}],
+             "children": [text("Value", "0", (130, 0), size=(80, 20), font=12)]},
+        ],
+    }
+
+
+def levelup_clip():
+    # A short pulse of the level number.
+    return {"length": 0.6,
+            "tracks": [{"path": "Level", "property": "scale",
+                        "keys": [[0, 1, 1, 1], [0.3, 1.4, 1.4, 1], [0.6, 1, 1, 1]]}]}
+
+
+# --------------------------------------------------------------------------- profile
+
+def avatar_sprite(i):
+    return f"sprite:avatar{i}"
+
+
+def profile():
+    pics = [button(str(i), (-200 + i * 80, 40), (70, 70), [call(PROFILE_SETTING, "PicChooser", i)])
+            for i in range(AVATARS)]
+    for i, pic in enumerate(pics):
+        pic["components"][0]["fields"] = {"sprite": avatar_sprite(i)}
+    panel = {
+        "name": "Panel", "active": False, "rect": rect((0.5, 0.5), (0, 0), (600, 420)),
+        "components": [{"type": "Image", "fields": {"color": [0.1, 0.1, 0.12, 0.95]}},
+                       {"type": "ActiveSwitch", "fields": {}}],
+        "children": [
+            image("Avatar", (-220, 150), (90, 90), sprite=avatar_sprite(0)),
+            text("Name", "", (-60, 165), size=(220, 30), font=20),
+            text("Level", "0", (-60, 130), size=(220, 26)),
+            {"name": "Pics", "rect": rect((0.5, 0.5), (0, 0), (560, 90)), "children": pics},
+            {"name": "NameEnter", "rect": rect((0.5, 0.5), (-50, -90), (300, 44)),
+             "components": [{"type": "Image", "fields": {}},
+                            {"type": "InputField", "fields": {"characterLimit": 16,
+                                                              "textComponent": f"{PROFILE}/Panel/NameEnter/Text#Text"}}],
+             "children": [text("Text", "", (0, 0), size=(280, 40), font=18)]},
+            button("Confirm", (170, -90), (120, 44), [call(PROFILE_SETTING, "UserChooser")],
+                   children=[text("Label", "OK", (0, 0))]),
+            button("Close", (270, 180), (44, 44), [call(f"{PROFILE}/Panel#ActiveSwitch", "Hide")],
+                   children=[text("Label", "X", (0, 0), size=(40, 40))]),
+        ],
+    }
+    header = button("Header", (180, -50), (300, 80), [call(f"{PROFILE}/Panel#ActiveSwitch", "Show")],
+                    anchor=(0, 1), children=[
+                        image("Avatar", (-110, 0), (64, 64), sprite=avatar_sprite(0)),
+                        text("Name", "", (30, 0), size=(200, 30), font=18),
+                    ])
+    blocker = {"name": "HeaderBlocker", "active": False, "rect": rect((0.5, 1), (0, -60), (1280, 120)),
+               "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0], "raycastTarget": True}}]}
+    return {"name": PROFILE, "rect": rect((0.5, 0.5), (0, 0), (1280, 720)),
+            "children": [header, blocker, panel]}
+
+
+def canvas_components():
+    """The profile component of the menu's "Canvas" (the garage's first run puts the guest name into its
+    `Username`)."""
+    return [{"type": "ProfileSetting", "fields": {
+        "Pics": [f"{PROFILE}/Panel/Pics/{i}#Image" for i in range(AVATARS)],
+        "ProfilePic": f"{PROFILE}/Header/Avatar#Image",
+        "ProfilePic2": f"{PROFILE}/Panel/Avatar#Image",
+        "Username": f"{PROFILE}/Header/Name#Text",
+        "Username2": f"{PROFILE}/Panel/Name#Text",
+        "UsernameEnter": f"{PROFILE}/Panel/NameEnter#InputField",
+        "HeaderBlocker": f"{PROFILE}/HeaderBlocker",
+        "MainPanel": MAIN_PANEL,
+    }}]
+
+
+# --------------------------------------------------------------------------- settings
+
+QUALITY = [("Low", "Low", "G1"), ("Medium", "Med", "G2"), ("High", "High", "G3")]
+
+
+def settings():
+    choices = []
+    for i, (name, handler, _) in enumerate(QUALITY):
+        choices.append(button(name, (-160 + i * 160, 0), (140, 50), [call(SETTING, handler)],
+                              extra=[{"type": "Toggle", "fields": {"group": f"{SETTINGS}/Panel/Quality#ToggleGroup"}}],
+                              children=[text("Label", name, (0, 0))]))
+    panel = {
+        "name": "Panel", "active": False, "rect": rect((0.5, 0.5), (0, 0), (600, 400)),
+        "components": [
+            {"type": "Image", "fields": {"color": [0.1, 0.1, 0.12, 0.95]}},
+            {"type": "Setting", "fields": {
+                "Volume": f"{SETTINGS}/Panel/Volume#Slider",
+                "Version": f"{SETTINGS}/Panel/Version#Text",
+                **{g: f"{SETTINGS}/Panel/Quality/{name}#Toggle" for name, _, g in QUALITY},
+            }},
+            {"type": "ActiveSwitch", "fields": {}},
+        ],
+        "children": [
+            {"name": "Quality", "rect": rect((0.5, 0.5), (0, 90), (520, 60)),
+             "components": [{"type": "ToggleGroup", "fields": {"allowSwitchOff": False}}],
+             "children": choices},
+            {"name": "Volume", "rect": rect((0.5, 0.5), (0, -20), (420, 30)),
+             "components": [{"type": "Slider", "fields": {
+                 "minValue": 0, "maxValue": 1, "value": 1,
+                 "onValueChanged": [call(SETTING, "AudioSetup")]}}]},
+            text("Version", "", (200, -170), size=(160, 24), font=12),
+            button("Close", (270, 170), (44, 44), [call(f"{SETTINGS}/Panel#ActiveSwitch", "Hide")],
+                   children=[text("Label", "X", (0, 0), size=(40, 40))]),
+        ],
+    }
+    opener = button("Open", (-60, -50), (80, 80), [call(f"{SETTINGS}/Panel#ActiveSwitch", "Show")],
+                    anchor=(1, 1))
+    return {"name": SETTINGS, "rect": rect((0.5, 0.5), (0, 0), (1280, 720)), "children": [opener, panel]}
+
+
+# --------------------------------------------------------------------------- garage cameras
+
+def camera_components():
+    """The orbit cameras of "Main Camera1" and the selector between them. The touch camera starts switched
+    off: on a desktop the pointer camera runs, on Android the selector swaps them."""
+    return [
+        {"type": "CameraOrbit", "fields": {"target": ORBIT_TARGET, "distance": 6.5, "yMinLimit": 2,
+                                            "yMaxLimit": 60}},
+        {"type": "CameraTargetOrientationScript", "enabled": False, "fields": {"target": ORBIT_TARGET}},
+        {"type": "OrbitEditorChecker", "fields": {"EditorCam": "Main Camera1#CameraOrbit",
+                                                   "AndroidCam": "Main Camera1#CameraTargetOrientationScript"}},
+    ]
+
+
+# --------------------------------------------------------------------------- pictures
+
+def png(width, height, rows):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def avatar_png(i):
+    n = AVATAR_PIXELS
+    back, fore = AVATAR_COLOURS[i % len(AVATAR_COLOURS)]
+    rows = []
+    for y in range(n):
+        row = []
+        for x in range(n):
+            # A head and shoulders: a circle above a half disc.
+            hx, hy = x - n / 2, y - n * 0.38
+            sx, sy = x - n / 2, y - n * 1.02
+            inside = hx * hx + hy * hy < (n * 0.18) ** 2 or sx * sx + sy * sy < (n * 0.38) ** 2
+            row.extend(fore if inside else back)
+        rows.append(row)
+    return png(n, n, rows)
+
+
+def write_json(path, data):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(data, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+
+
+def stand_in_scene():
+    """A test scene of this file's objects with small stand-ins for the garage's "CustmizeTool", "Canvas"
+    and "Main Camera1", so that the profile, settings, experience bar and cameras are tested on their own. The menu's objects
+    are the same as in the menu's file."""
+    return {"scene": "ProfileStandIn", "objects": [
+        {"name": "CustmizeTool", "components": [{"type": "CustomStore", "fields": {}}]},
+        {"name": "Canvas", "components": canvas_components(),
+         "children": [{"name": "MainPanel", "rect": rect((0.5, 0.5), (0, 0), (1280, 720))}]},
+        {"name": ORBIT_TARGET, "position": [0, 0, 0]},
+        {"name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": "audio:test_tone",
+                                                                             "loop": True}}]},
+        {"name": "Main Camera1", "tag": "MainCamera", "position": [0, 2, -6], "rotation": [15, 0, 0],
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 45}}] + camera_components()},
+    ] + menu_objects()}
+
+
+def menu_objects():
+    return [xp_bar(), profile(), settings()]
+
+
+def main():
+    # Until the garage's file holds "CustmizeTool", "Canvas" and "Main Camera1", the menu cannot carry these
+    # objects: their references into those objects would not resolve.
+    write_json(ASSETS / "scenes/menu/profile.json", {"objects": menu_objects() if GARAGE_READY else []})
+    write_json(ROOT_DIR / "tests/data/assets/scenes/ProfileStandIn.json", stand_in_scene())
+    write_json(ASSETS / "anims/xp_levelup.json", levelup_clip())
+    for i in range(AVATARS):
+        path = ASSETS / f"sprites/avatar{i}.png"
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(avatar_png(i))
+
+
+if __name__ == "__main__":
+    main()
