@@ -35,6 +35,7 @@ Value resultToValue(R&& r) {
     else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return Value::ofInt(static_cast<int64_t>(r));
     else if constexpr (std::is_floating_point_v<D>) return Value::ofFloat(r);
     else if constexpr (std::is_same_v<D, std::string>) return Value::ofString(r);
+    else if constexpr (std::is_same_v<D, Value>) return Value(std::forward<R>(r));
     else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<GameObject, std::remove_pointer_t<D>>) return Value::ofObject(r);
     else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>) return Value::ofComponent(r);
     else if constexpr (std::is_same_v<D, Value>) return std::forward<R>(r);

@@ -1,0 +1,47 @@
+#pragma once
+// Queries against the physics scene and its global settings.
+//
+// Ray casts see colliders as of the last physics step (plus static colliders placed since). The layer
+// mask filters on each collider's object layer; trigger volumes are skipped unless asked for. A ray that
+// starts inside a shape does not hit that shape.
+#include <limits>
+#include <span>
+
+#include "platform/math/Math.h"
+#include "platform/physics/Collision.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class Physics {
+public:
+    // Every layer but "Ignore Raycast" (2).
+    static constexpr unsigned kDefaultRaycastLayers = ~(1u << 2);
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    // Closest hit along the ray within maxDistance (m). `direction` need not be normalised.
+    static bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned layerMask,
+                        RaycastHit& hit, QueryTriggers triggers = QueryTriggers::Ignore);
+    static bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                        unsigned layerMask = kDefaultRaycastLayers);
+    // Every hit along the ray, nearest first, into `out`; returns how many were written.
+    static int raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned layerMask,
+                          std::span<RaycastHit> out, QueryTriggers triggers = QueryTriggers::Ignore);
+    // A sphere of `radius` swept along the ray; the hit point is where it first touches.
+    static bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                           unsigned layerMask, RaycastHit& hit);
+    // Closest hit that does not belong to `ignore` (a car looking past its own body).
+    static bool raycastIgnoring(const Rigidbody* ignore, const Vec3& origin, const Vec3& direction,
+                                float maxDistance, unsigned layerMask, RaycastHit& hit);
+
+    static Vec3 gravity();
+    static void setGravity(const Vec3& g);
+    // Wheel updates inside each 0.02 s physics step (1 to 16; default 8).
+    static int wheelSubsteps();
+    static void setWheelSubsteps(int n);
+    // Physics steps taken since the start (for traces and tests).
+    static uint64_t stepCount();
+};
+
+} // namespace engine

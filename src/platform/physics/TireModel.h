@@ -1,0 +1,64 @@
+#pragma once
+// The tyre and wheel-spin arithmetic of Wheel, as pure functions (no world needed).
+//
+// Slip conventions:
+//   forward slip  (ground speed − wheel surface speed) / max(|ground speed|, kMinSlipSpeed) along the
+//                 rolling direction: negative while driving (the wheel spins faster than the ground
+//                 passes), positive while braking, 1 for a locked wheel sliding forward
+//   sideways slip atan(v_side / max(|v_forward|, kMinSlipSpeed)) in radians, positive when the contact
+//                 slides to the wheel's right
+// Tyre forces oppose the slip.
+#include "platform/math/Math.h"
+
+namespace engine {
+
+// Grip as a function of slip: rises from (0, 0) to (extremumSlip, extremumValue) with a flat top, then
+// eases to (asymptoteSlip, asymptoteValue) and stays there. The value times stiffness times the load is
+// the force. Defaults are those of the forward curve of an ordinary road tyre.
+struct WheelFrictionCurve {
+    float extremumSlip = 0.4f;
+    float extremumValue = 1.0f;
+    float asymptoteSlip = 0.8f;
+    float asymptoteValue = 0.5f;
+    float stiffness = 1.0f;
+};
+
+// Suspension spring: spring in N/m, damper in N·s/m, targetPosition as a fraction of the travel at which
+// the loaded wheel rests (0 fully extended, 1 fully compressed).
+struct JointSpring {
+    float spring = 35000.0f;
+    float damper = 4500.0f;
+    float targetPosition = 0.5f;
+};
+
+namespace tire {
+
+constexpr float kMinSlipSpeed = 1.0f; // m/s
+
+// Curve value at |slip| (the sign of slip is ignored), before stiffness.
+float curveValue(const WheelFrictionCurve& c, float slip);
+float forwardSlip(float groundSpeed, float wheelSurfaceSpeed);
+float sidewaysSlip(float forwardSpeed, float sideSpeed);
+
+// Suspension force along the axis, N, never pulling: the sprung weight's share plus spring and damper
+// about the target. compression and travel in m, compressionSpeed in m/s (positive while compressing).
+float suspensionForce(const JointSpring& s, float sprungWeight, float compression, float travel,
+                      float compressionSpeed);
+
+// Wheel inertia, kg·m², of a solid disc.
+inline float inertia(float mass, float radius) { return 0.5f * mass * radius * radius; }
+
+// Spin after `dt` of motor torque, wheel damping and brake, rad/s. The brake never reverses the spin.
+float integrateSpin(float omega, float dt, float inertia, float motorTorque, float brakeTorque, float dampingRate);
+
+// Scales (fx, fy) into the friction ellipse of semi-axes (maxX, maxY).
+void frictionEllipse(float& fx, float& fy, float maxX, float maxY);
+
+// Clamps an impulse that should reduce a velocity to the impulse that brings it to zero: `zeroImpulse`
+// is −v × effective mass. An impulse pushing the other way is left alone.
+float clampToZeroing(float impulse, float zeroImpulse);
+
+inline float rpmFromOmega(float omega) { return omega * 60.0f / (2.0f * kPi); }
+
+} // namespace tire
+} // namespace engine

@@ -1,0 +1,78 @@
+#include "platform/physics/Wheel.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Register.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+void Wheel::onEnable() { PhysicsWorld::instance().addWheel(*this); }
+void Wheel::onDisable() { PhysicsWorld::instance().removeWheel(*this); }
+
+bool Wheel::getGroundHit(WheelHit& hit) const {
+    if (!grounded_ || !body_) return false;
+    hit = hit_;
+    return true;
+}
+
+void Wheel::getWorldPose(Vec3& position, Quat& rotation) const {
+    const Transform& t = transform();
+    const Quat r = t.rotation();
+    const Vec3 up = r * Vec3::up();
+    const float travel = std::max(suspensionDistance, 0.0f);
+    const float extension = grounded_ ? travel - std::clamp(compression_, 0.0f, travel) : travel;
+    position = t.transformPoint(center) - up * extension;
+    rotation = (r * Quat::euler(0, steerAngle, 0) * Quat::euler(spinAngle_, 0, 0)).normalized();
+}
+
+void Wheel::lateUpdate() {
+    GameObject* m = model.get();
+    if (!m) return;
+    if (m == &gameObject() || transform().isChildOf(m->transform())) {
+        Log::warnOnce("wheel-model:" + gameObject().name(),
+                      "A wheel's model must not be the wheel's own object or above it: " + gameObject().name());
+        return;
+    }
+    Vec3 p;
+    Quat q;
+    getWorldPose(p, q);
+    m->transform().setPositionAndRotation(p, q);
+}
+
+namespace {
+const RecordRegistrar<WheelFrictionCurve> curveReg("WheelFrictionCurve", [](auto& t) {
+    t.field("extremumSlip", &WheelFrictionCurve::extremumSlip);
+    t.field("extremumValue", &WheelFrictionCurve::extremumValue);
+    t.field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip);
+    t.field("asymptoteValue", &WheelFrictionCurve::asymptoteValue);
+    t.field("stiffness", &WheelFrictionCurve::stiffness);
+});
+const RecordRegistrar<JointSpring> springReg("JointSpring", [](auto& t) {
+    t.field("spring", &JointSpring::spring);
+    t.field("damper", &JointSpring::damper);
+    t.field("targetPosition", &JointSpring::targetPosition);
+});
+const ComponentRegistrar<Wheel> reg("Wheel", [](auto& t) {
+    t.field("center", &Wheel::center);
+    t.field("radius", &Wheel::radius);
+    t.field("mass", &Wheel::mass);
+    t.field("suspensionDistance", &Wheel::suspensionDistance);
+    t.field("suspensionSpring", &Wheel::suspensionSpring);
+    t.field("forceAppPointDistance", &Wheel::forceAppPointDistance);
+    t.field("wheelDampingRate", &Wheel::wheelDampingRate);
+    t.field("forwardFriction", &Wheel::forwardFriction);
+    t.field("sidewaysFriction", &Wheel::sidewaysFriction);
+    t.field("motorTorque", &Wheel::motorTorque);
+    t.field("brakeTorque", &Wheel::brakeTorque);
+    t.field("steerAngle", &Wheel::steerAngle);
+    t.field("model", &Wheel::model);
+    t.property("rpm", [](Wheel& w) { return w.rpm(); });
+    t.property("isGrounded", [](Wheel& w) { return w.isGrounded(); });
+    t.property("compression", [](Wheel& w) { return w.compression(); });
+    t.property("sprungMass", [](Wheel& w) { return w.sprungMass(); });
+});
+} // namespace
+
+} // namespace engine

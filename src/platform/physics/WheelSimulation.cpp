@@ -1,0 +1,270 @@
+#include "platform/physics/WheelSimulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayCast.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/TireModel.h"
+#include "platform/physics/Wheel.h"
+
+namespace engine {
+
+namespace {
+
+// Below this contact speed a braked (or unpowered) wheel holds the car with a velocity-zeroing impulse
+// instead of the slip curve: that keeps a braked car still on a slope and ends the jitter at rest.
+constexpr float kHoldSpeed = 0.3f; // m/s
+
+// The suspension ray: closest solid hit that is not the car itself.
+struct WheelRay : RayVisitor {
+    explicit WheelRay(const PhysicsBodyRecord* self) : self_(self) {}
+    bool accept(const btCollisionObject* o) override {
+        if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+        return PhysicsWorld::instance().bodyOfObject(o) != self_;
+    }
+    float hit(const btCollisionObject* o, int child, int, float f, const btVector3& n) override {
+        if (f > fraction) return fraction;
+        fraction = f;
+        object = o;
+        childIndex = child;
+        normal = n;
+        return f;
+    }
+    const PhysicsBodyRecord* self_;
+    const btCollisionObject* object = nullptr;
+    int childIndex = -1;
+    float fraction = 1.0f;
+    btVector3 normal;
+};
+
+// Velocity change along `d` at the contact `r` per unit impulse along `d` applied at `rApp` (both relative
+// to the centre of mass): the inverse of the effective mass the tyre pushes against.
+float inverseMassAlong(const btRigidBody& body, const btVector3& r, const btVector3& rApp, const btVector3& d) {
+    if (body.getInvMass() == 0) return 0;
+    btVector3 dw = body.getInvInertiaTensorWorld() * rApp.cross(d);
+    return body.getInvMass() + d.dot(dw.cross(r));
+}
+
+// Share of the body's mass on each wheel at rest: the least-squares weights that sum to the mass and
+// balance about the centre of mass in the ground plane.
+} // namespace
+
+void WheelSimulation::computeSprungMasses(PhysicsBodyRecord& b, const Quat& bodyRot, const Vec3& com, float mass) {
+    const size_t n = b.wheels.size();
+    if (n == 0) return;
+    Quat inv = bodyRot.inverse();
+    double sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
+    double xs[16], zs[16];
+    size_t m = std::min<size_t>(n, 16);
+    for (size_t i = 0; i < m; ++i) {
+        Wheel& w = *b.wheels[i];
+        Vec3 p = inv * (w.transform().transformPoint(w.center) - com);
+        xs[i] = p.x;
+        zs[i] = p.z;
+        sx += p.x;
+        sz += p.z;
+        sxx += p.x * p.x;
+        szz += p.z * p.z;
+        sxz += p.x * p.z;
+    }
+    // w = Bᵀ λ with (B Bᵀ) λ = (M, 0, 0), B the rows (1, x, z).
+    double a[3][3] = {{double(m), sx, sz}, {sx, sxx, sxz}, {sz, sxz, szz}};
+    double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                 a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    double weights[16];
+    bool ok = false;
+    if (std::fabs(det) > 1e-6) {
+        // First column of the inverse times M.
+        double l0 = (a[1][1] * a[2][2] - a[1][2] * a[2][1]) / det * mass;
+        double l1 = -(a[1][0] * a[2][2] - a[1][2] * a[2][0]) / det * mass;
+        double l2 = (a[1][0] * a[2][1] - a[1][1] * a[2][0]) / det * mass;
+        double total = 0;
+        for (size_t i = 0; i < m; ++i) {
+            weights[i] = std::max(0.0, l0 + l1 * xs[i] + l2 * zs[i]);
+            total += weights[i];
+        }
+        if (total > 1e-9) {
+            for (size_t i = 0; i < m; ++i) weights[i] *= mass / total;
+            ok = true;
+        }
+    }
+    for (size_t i = 0; i < n; ++i)
+        b.wheels[i]->sprungMass_ = ok && i < m ? static_cast<float>(weights[i]) : mass / static_cast<float>(n);
+}
+
+namespace {
+// Wheel state that only lives through one step.
+struct WheelStep {
+    btVector3 r, rApp, up, normal, fwd, side;
+    float travel, radius, inertia;
+    btRigidBody* ground;
+};
+} // namespace
+
+void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, float dt, const Vec3& gravity, int substeps) {
+    btRigidBody& body = *b.body;
+    Rigidbody& rb = *b.rigidbody;
+    const Vec3 com = fromBt(body.getCenterOfMassPosition());
+    const Quat bodyRot = fromBt(body.getOrientation());
+    const float mass = body.getInvMass() > 0 ? 1.0f / body.getInvMass() : rb.mass;
+    computeSprungMasses(b, bodyRot, com, mass);
+    const float g = gravity.length();
+
+    WheelStep steps[16];
+    const size_t n = std::min<size_t>(b.wheels.size(), 16);
+    for (size_t i = 0; i < n; ++i) {
+        Wheel& w = *b.wheels[i];
+        WheelStep& s = steps[i];
+        const Transform& t = w.transform();
+        const Quat wr = t.rotation();
+        const Vec3 up = wr * Vec3::up();
+        const Vec3 top = t.transformPoint(w.center);
+        s.travel = std::max(w.suspensionDistance, 0.0f);
+        s.radius = std::max(w.radius, 0.01f);
+        s.inertia = tire::inertia(std::max(w.mass, 0.01f), s.radius);
+        const float reach = s.travel + s.radius;
+        btVector3 from = toBt(top), to = toBt(top - up * reach);
+        WheelRay ray(&b);
+        castRay(world, from, to, ray);
+        w.groundBody_ = nullptr;
+        s.ground = nullptr;
+        if (!ray.object) {
+            w.grounded_ = false;
+            w.compression_ = 0;
+            w.compressionSpeed_ = 0;
+            w.hit_ = WheelHit{};
+            continue;
+        }
+        w.grounded_ = true;
+        const float d = ray.fraction * reach;
+        Vec3 normal = fromBt(ray.normal).normalized();
+        if (dot(normal, up) < 0) normal = -normal;
+        const Vec3 point = top - up * d;
+        w.compression_ = s.travel - (d - s.radius);
+        w.hit_.point = point;
+        w.hit_.normal = normal;
+        w.hit_.collider = PhysicsWorld::instance().colliderOf(ray.object, ray.childIndex);
+        if (auto* gb = const_cast<btRigidBody*>(btRigidBody::upcast(ray.object)); gb && gb->getInvMass() > 0)
+            s.ground = gb;
+        w.groundBody_ = s.ground;
+
+        Vec3 wheelFwd = Quat::angleAxis(w.steerAngle, up) * (wr * Vec3::forward());
+        Vec3 fwd = projectOnPlane(wheelFwd, normal).normalized();
+        if (fwd.sqrLength() < 0.5f) fwd = projectOnPlane(bodyRot * Vec3::forward(), normal).normalized();
+        Vec3 side = cross(normal, fwd);
+        w.hit_.forwardDir = fwd;
+        w.hit_.sidewaysDir = side;
+        s.r = toBt(point - com);
+        s.rApp = toBt(point + up * w.forceAppPointDistance - com);
+        s.up = toBt(up);
+        s.normal = toBt(normal);
+        s.fwd = toBt(fwd);
+        s.side = toBt(side);
+    }
+
+    const float h = dt / static_cast<float>(substeps);
+    const btVector3 gh = toBt(gravity * h);
+    const bool gravityOn = rb.useGravity;
+    for (int sub = 0; sub < substeps; ++sub) {
+        if (gravityOn) body.setLinearVelocity(body.getLinearVelocity() + gh);
+        // Alternate the order so that no wheel is always served first (a car would pull to one side).
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = sub % 2 == 0 ? k : n - 1 - k;
+            Wheel& w = *b.wheels[i];
+            WheelStep& s = steps[i];
+            if (!w.grounded_) {
+                w.omega_ = tire::integrateSpin(w.omega_, h, tire::inertia(std::max(w.mass, 0.01f), std::max(w.radius, 0.01f)),
+                                               w.motorTorque, w.brakeTorque, w.wheelDampingRate);
+                continue;
+            }
+            auto groundVel = [&](const btVector3& r) {
+                return s.ground ? s.ground->getVelocityInLocalPoint(toBt(com) + r - s.ground->getCenterOfMassPosition())
+                                : btVector3(0, 0, 0);
+            };
+            auto push = [&](const btVector3& impulse) {
+                body.applyImpulse(impulse, s.rApp);
+                if (s.ground) s.ground->applyImpulse(-impulse, toBt(com) + s.rApp - s.ground->getCenterOfMassPosition());
+            };
+
+            // Suspension.
+            btVector3 vp = body.getVelocityInLocalPoint(s.r) - groundVel(s.r);
+            float compSpeed = -vp.dot(s.up);
+            w.compression_ += compSpeed * h;
+            w.compressionSpeed_ = compSpeed;
+            float load = tire::suspensionForce(w.suspensionSpring, w.sprungMass_ * g, w.compression_, s.travel, compSpeed);
+            float js = load * h;
+            if (w.compression_ > s.travel && compSpeed > 0) {
+                // Bump stop: the travel is used up; stop the compression (inelastic) and push back a little.
+                float k = inverseMassAlong(body, s.rApp, s.rApp, s.normal);
+                if (k > 0) js += (compSpeed + 0.2f * (w.compression_ - s.travel) / h) / k;
+            }
+            // The ground pushes along its normal; along the strut a tilted body would be shoved sideways.
+            push(s.normal * js);
+            w.hit_.force = load;
+
+            // Tyre.
+            vp = body.getVelocityInLocalPoint(s.r) - groundVel(s.r);
+            const float vx = vp.dot(s.fwd), vy = vp.dot(s.side);
+            const float radius = s.radius, inertia = s.inertia;
+            float kx = inverseMassAlong(body, s.r, s.rApp, s.fwd);
+            float ky = inverseMassAlong(body, s.r, s.rApp, s.side);
+            if (s.ground) {
+                kx += s.ground->computeImpulseDenominator(toBt(com) + s.r, s.fwd);
+                ky += s.ground->computeImpulseDenominator(toBt(com) + s.r, s.side);
+            }
+            const float muX = w.forwardFriction.extremumValue * w.forwardFriction.stiffness;
+            const float muY = w.sidewaysFriction.extremumValue * w.sidewaysFriction.stiffness;
+            const bool slow = std::sqrt(vx * vx + vy * vy) < kHoldSpeed;
+            const float absMotor = std::fabs(w.motorTorque);
+            const bool braked = w.brakeTorque > absMotor;
+            const bool hold = slow && (braked || absMotor == 0.0f);
+
+            float jx, jy;
+            if (hold && braked) {
+                // Held by the brake: the wheel does not turn; the tyre takes what the brake can hold.
+                w.omega_ = 0;
+                float limit = std::min(muX * load, (w.brakeTorque - absMotor) / radius) * h;
+                jx = kx > 0 ? std::clamp(-vx / kx, -limit, limit) : 0.0f;
+            } else {
+                w.omega_ = tire::integrateSpin(w.omega_, h, inertia, w.motorTorque, w.brakeTorque, w.wheelDampingRate);
+                const float slipVel = vx - w.omega_ * radius;
+                const float fSlip = tire::forwardSlip(vx, w.omega_ * radius);
+                float fx = -std::copysign(tire::curveValue(w.forwardFriction, fSlip) * w.forwardFriction.stiffness * load, slipVel);
+                if (slipVel == 0) fx = 0;
+                const float sSlip = tire::sidewaysSlip(vx, vy);
+                float fy = -std::copysign(tire::curveValue(w.sidewaysFriction, sSlip) * w.sidewaysFriction.stiffness * load, vy);
+                if (vy == 0) fy = 0;
+                tire::frictionEllipse(fx, fy, muX * load, muY * load);
+                const float kSlip = kx + radius * radius / inertia;
+                jx = tire::clampToZeroing(fx * h, kSlip > 0 ? -slipVel / kSlip : 0.0f);
+                jy = tire::clampToZeroing(fy * h, ky > 0 ? -vy / ky : 0.0f);
+                w.omega_ -= jx * radius / inertia;
+                w.hit_.forwardSlip = fSlip;
+                w.hit_.sidewaysSlip = sSlip;
+            }
+            if (hold) {
+                float limit = muY * load * h;
+                jy = ky > 0 ? std::clamp(-vy / ky, -limit, limit) : 0.0f;
+                if (braked) {
+                    w.hit_.forwardSlip = tire::forwardSlip(vx, 0.0f);
+                    w.hit_.sidewaysSlip = tire::sidewaysSlip(vx, vy);
+                }
+            }
+            push(s.fwd * jx + s.side * jy);
+        }
+    }
+}
+
+void WheelSimulation::finish(Wheel& w, float dt) {
+    w.spinAngle_ = std::fmod(w.spinAngle_ + w.omega_ * dt * kRad2Deg, 360.0f);
+    if (w.spinAngle_ < 0) w.spinAngle_ += 360.0f;
+}
+
+} // namespace engine

@@ -1,0 +1,215 @@
+#include "platform/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Register.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Wheel.h"
+#include "platform/vehicle/AiDriver.h"
+
+namespace engine {
+
+namespace {
+// The drive fades out linearly between this fraction of the top speed and the top speed.
+constexpr float kDriveFadeStart = 0.85f;
+// Above the top speed the car is held back with this rate (1/s) times the excess speed.
+constexpr float kGovernorRate = 2.0f;
+// The brakes give each wheel this fraction of the torque its load can take at the peak of its curve.
+constexpr float kBrakeGripShare = 0.95f;
+// Speed below which a backwards throttle means reverse instead of braking, m/s.
+constexpr float kReverseSpeed = 1.0f;
+} // namespace
+
+void VehicleController::awake() { body_.reset(gameObject().getComponentInParent<Rigidbody>()); }
+
+void VehicleController::start() {
+    if (startEngineOnCreate) engineRunning = true;
+    collectWheels();
+}
+
+Wheel* VehicleController::wheel(int index) const {
+    return index >= 0 && index < wheelCount() ? wheels_[size_t(index)].wheel.get() : nullptr;
+}
+
+void VehicleController::collectWheels() {
+    wheels_.clear();
+    const bool front = drive != DriveType::RearWheelDrive;
+    const bool rear = drive != DriveType::FrontWheelDrive;
+    if (frontWheels.empty() && rearWheels.empty()) {
+        std::vector<Wheel*> found;
+        gameObject().getComponentsInChildren(found, true);
+        Rigidbody* rb = body_.get();
+        Vec3 com = rb ? rb->centerOfMass : Vec3{};
+        for (Wheel* w : found) {
+            Vec3 local = transform().inverseTransformPoint(w->transform().transformPoint(w->center));
+            bool isFront = local.z > com.z;
+            wheels_.push_back({Ref<Wheel>(w), isFront, isFront ? front : rear});
+        }
+        std::stable_sort(wheels_.begin(), wheels_.end(), [](const WheelSlot& a, const WheelSlot& b) { return a.front > b.front; });
+    } else {
+        for (auto& w : frontWheels)
+            if (w) wheels_.push_back({w, true, front});
+        for (auto& w : rearWheels)
+            if (w) wheels_.push_back({w, false, rear});
+    }
+    float zf = 0, zr = 0;
+    int nf = 0, nr = 0;
+    for (auto& s : wheels_) {
+        Wheel* w = s.wheel.get();
+        float z = transform().inverseTransformPoint(w->transform().transformPoint(w->center)).z;
+        if (s.front) zf += z, ++nf;
+        else zr += z, ++nr;
+    }
+    if (nf > 0 && nr > 0) wheelBase_ = std::max(0.5f, zf / float(nf) - zr / float(nr));
+}
+
+float VehicleController::speed() const {
+    Rigidbody* rb = body_.get();
+    return rb ? rb->velocity().length() * 3.6f : 0.0f;
+}
+
+float VehicleController::forwardSpeed() const {
+    Rigidbody* rb = body_.get();
+    return rb ? dot(rb->velocity(), transform().forward()) : 0.0f;
+}
+
+DriverInput VehicleController::readPlayer() const {
+    DriverInput in;
+    in.throttle = std::clamp(Input::axis("Vertical"), -1.0f, 1.0f);
+    in.handbrake = Input::button("Handbrake") || Input::key("space");
+    if (controlMode == ControlMode::Tilt) in.steer = std::clamp(Input::acceleration().x * tiltSensitivity, -1.0f, 1.0f);
+    else in.steer = std::clamp(Input::axis("Horizontal"), -1.0f, 1.0f);
+    return in;
+}
+
+void VehicleController::fixedUpdate() {
+    if (!body_) body_.reset(gameObject().getComponentInParent<Rigidbody>());
+    Rigidbody* rb = body_.get();
+    if (!rb) return;
+    if (wheels_.empty()) collectWheels();
+    const float dt = Time::fixedDeltaTime();
+    DriverInput in;
+    AiDriver* ai = gameObject().getComponent<AiDriver>();
+    if (ai && ai->isActiveAndEnabled()) in = ai->drive(*this, dt);
+    else if (controlMode != ControlMode::Computer) in = readPlayer();
+    if (!canControl) in = DriverInput{0, 0, 1, false};
+    applied_ = in;
+    const float forward = forwardSpeed();
+    applyToWheels(in, forward);
+    applySteerHelper();
+
+    const Vec3 v = rb->velocity();
+    const float speedMs = v.length();
+    if (downforce > 0) rb->addForce(transform().up() * (-downforce * speedMs));
+    const float top = topSpeed / 3.6f;
+    if (forward > top) rb->addForce(transform().forward() * (-(forward - top) * kGovernorRate), ForceMode::Acceleration);
+}
+
+void VehicleController::applyToWheels(const DriverInput& in, float forwardMs) {
+    float throttle = std::clamp(in.throttle, -1.0f, 1.0f);
+    float brake = std::clamp(in.brake, 0.0f, 1.0f);
+    // One pedal axis: backwards while rolling forward brakes, and the other way round.
+    if (throttle < 0 && forwardMs > kReverseSpeed) {
+        brake = std::max(brake, -throttle);
+        throttle = 0;
+    } else if (throttle > 0 && forwardMs < -kReverseSpeed) {
+        brake = std::max(brake, throttle);
+        throttle = 0;
+    }
+    float torque = 0;
+    if (engineRunning && throttle != 0) {
+        float limit = (throttle > 0 ? topSpeed : reverseTopSpeed) / 3.6f;
+        float along = throttle > 0 ? forwardMs : -forwardMs;
+        float frac = limit > 0 ? along / limit : 1.0f;
+        float fade = std::clamp((1.0f - frac) / (1.0f - kDriveFadeStart), 0.0f, 1.0f);
+        torque = throttle * engineTorque * fade * (throttle < 0 ? 0.6f : 1.0f);
+    }
+    int driven = 0;
+    for (auto& s : wheels_)
+        if (s.driven && s.wheel) ++driven;
+    const float top = std::max(topSpeed / 3.6f, 1.0f);
+    const float speedMs = std::fabs(forwardMs);
+    const float steerLimit = lerp(maxSteerAngle, highSpeedSteerAngle, speedMs / top);
+    const float tc = std::clamp(tractionControl, 0.0f, 1.0f);
+    for (auto& s : wheels_) {
+        Wheel* w = s.wheel.get();
+        if (!w) continue;
+        float drive = s.driven && driven > 0 ? torque / float(driven) : 0.0f;
+        float bt = brakeTorque;
+        WheelHit hit;
+        if (w->getGroundHit(hit)) {
+            // What the tyre can pass on at the peak of its curve under its present load.
+            float grip = w->forwardFriction.extremumValue * w->forwardFriction.stiffness * hit.force * w->radius;
+            bt = std::min(bt, kBrakeGripShare * grip);
+            if (tc > 0 && drive != 0) {
+                bool spinning = std::fabs(hit.forwardSlip) > w->forwardFriction.extremumSlip &&
+                                hit.forwardSlip * drive < 0;
+                s.traction = spinning ? s.traction * (1.0f - 0.5f * tc) : std::min(1.0f, s.traction + 0.1f);
+                float cap = kBrakeGripShare * grip;
+                drive = std::clamp(drive * s.traction, -cap, cap);
+            }
+        } else {
+            s.traction = 1.0f;
+        }
+        w->motorTorque = drive;
+        w->brakeTorque = brake * bt;
+        if (in.handbrake && !s.front) w->brakeTorque = std::max(w->brakeTorque, handbrakeTorque);
+        if (s.front) w->steerAngle = std::clamp(in.steer, -1.0f, 1.0f) * steerLimit;
+    }
+}
+
+void VehicleController::applySteerHelper() {
+    Rigidbody* rb = body_.get();
+    for (auto& s : wheels_)
+        if (s.wheel && !s.wheel->isGrounded()) {
+            hasLastYaw_ = false; // no help in the air
+            return;
+        }
+    const Vec3 f = transform().forward();
+    const float yaw = std::atan2(f.x, f.z) * kRad2Deg;
+    if (hasLastYaw_ && steerHelper > 0) {
+        float turn = deltaAngle(lastYaw_, yaw);
+        if (std::fabs(turn) < 10.0f) {
+            Vec3 v = rb->velocity();
+            rb->setVelocity(Quat::angleAxis(turn * std::clamp(steerHelper, 0.0f, 1.0f), Vec3::up()) * v);
+        }
+    }
+    lastYaw_ = yaw;
+    hasLastYaw_ = true;
+}
+
+namespace {
+const ComponentRegistrar<VehicleController> reg("VehicleController", [](auto& t) {
+    t.field("frontWheels", &VehicleController::frontWheels);
+    t.field("rearWheels", &VehicleController::rearWheels);
+    t.field("drive", &VehicleController::drive);
+    t.field("topSpeed", &VehicleController::topSpeed);
+    t.field("engineTorque", &VehicleController::engineTorque);
+    t.field("brakeTorque", &VehicleController::brakeTorque);
+    t.field("handbrakeTorque", &VehicleController::handbrakeTorque);
+    t.field("reverseTopSpeed", &VehicleController::reverseTopSpeed);
+    t.field("maxSteerAngle", &VehicleController::maxSteerAngle);
+    t.field("highSpeedSteerAngle", &VehicleController::highSpeedSteerAngle);
+    t.field("steerHelper", &VehicleController::steerHelper);
+    t.field("downforce", &VehicleController::downforce);
+    t.field("tractionControl", &VehicleController::tractionControl);
+    t.field("engineRunning", &VehicleController::engineRunning);
+    t.field("startEngineOnCreate", &VehicleController::startEngineOnCreate);
+    t.field("canControl", &VehicleController::canControl);
+    t.field("controlMode", &VehicleController::controlMode);
+    t.field("tiltSensitivity", &VehicleController::tiltSensitivity);
+    t.property("speed", [](VehicleController& c) { return c.speed(); });
+    t.property("throttle", [](VehicleController& c) { return c.input().throttle; });
+    t.property("brake", [](VehicleController& c) { return c.input().brake; });
+    t.property("steer", [](VehicleController& c) { return c.input().steer; });
+    t.method("SetEngine", &VehicleController::SetEngine);
+    t.method("SetCanControl", &VehicleController::SetCanControl);
+    t.method("SetControlMode", &VehicleController::SetControlMode);
+});
+} // namespace
+
+} // namespace engine
