@@ -30,7 +30,7 @@ GameObject* Collider::rootObject() const {
 }
 
 Bounds Collider::bounds() const {
-    Bounds b{transform().position(), {}};
+    Bounds b{transform().position(), Vec3{}};
     if (!record_ || !record_->shape) return b;
     btVector3 mn, mx;
     if (record_->object) {
@@ -42,8 +42,8 @@ Bounds Collider::bounds() const {
     } else {
         return b;
     }
-    Vec3 lo = fromBt(mn), hi = fromBt(mx);
-    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    b.setMinMax(fromBt(mn), fromBt(mx));
+    return b;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
+#include "platform/render/Bounds.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -23,19 +24,6 @@ class Rigidbody;
 class GameObject;
 class PhysicsWorld;
 struct PhysicsColliderRecord;
-
-// Axis-aligned box in world space.
-struct Bounds {
-    Vec3 center;
-    Vec3 extents; // half the size
-    Vec3 min() const { return center - extents; }
-    Vec3 max() const { return center + extents; }
-    Vec3 size() const { return extents * 2.0f; }
-    bool contains(const Vec3& p) const {
-        Vec3 d = p - center;
-        return std::fabs(d.x) <= extents.x && std::fabs(d.y) <= extents.y && std::fabs(d.z) <= extents.z;
-    }
-};
 
 class Collider : public Component {
 public:

@@ -7,6 +7,7 @@
 #include "platform/core/Register.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/ShapeKey.h"
+#include "platform/render/Mesh.h"
 
 namespace engine {
 
@@ -19,6 +20,9 @@ MeshCollider::~MeshCollider() {
 
 btCollisionShape* MeshCollider::createShape(const Vec3& s, Vec3& offset) {
     offset = Vec3{};
+    const bool fromMesh = vertices.empty() && sharedMesh;
+    const std::vector<Vec3>& vertices = fromMesh ? sharedMesh->vertices() : this->vertices;
+    const std::vector<int>& triangles = fromMesh ? sharedMesh->triangles() : this->triangles;
     const int nv = static_cast<int>(vertices.size());
     if (convex) {
         if (nv < 4) {
@@ -64,11 +68,15 @@ btCollisionShape* MeshCollider::createShape(const Vec3& s, Vec3& offset) {
 
 // Only the sizes: the data itself is compared on refresh(), not every step.
 uint64_t MeshCollider::shapeKey() const {
-    return ShapeKey().add(vertices.size()).add(triangles.size()).add(convex).value();
+    ShapeKey k;
+    k.add(vertices.size()).add(triangles.size()).add(convex).add(sharedMesh.get());
+    if (sharedMesh) k.add(sharedMesh->vertices().size()).add(sharedMesh->triangles().size());
+    return k.value();
 }
 
 namespace {
 const ComponentRegistrar<MeshCollider, Collider> reg("MeshCollider", [](auto& t) {
+    t.field("sharedMesh", &MeshCollider::sharedMesh);
     t.field("vertices", &MeshCollider::vertices);
     t.field("triangles", &MeshCollider::triangles);
     t.field("convex", &MeshCollider::convex);

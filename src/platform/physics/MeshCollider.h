@@ -1,6 +1,7 @@
 #pragma once
 // A collider made of triangles: roads, walls, buildings. Fields:
-//   vertices    local positions, m
+//   sharedMesh  a mesh asset ("mesh:name") whose vertices and triangles are used when `vertices` is empty
+//   vertices    local positions, m (inline data, e.g. for a road written into the scene file)
 //   triangles   three vertex indices per triangle; an index out of range drops that triangle with a message
 //   convex      use the convex hull of the vertices; required on a moving body (a triangle mesh under a
 //               dynamic body is turned into its hull, with a console message)
@@ -14,11 +15,14 @@ class btTriangleIndexVertexArray;
 
 namespace engine {
 
+class Mesh;
+
 class MeshCollider : public Collider {
 public:
     MeshCollider();
     ~MeshCollider() override;
 
+    std::shared_ptr<Mesh> sharedMesh;
     std::vector<Vec3> vertices;
     std::vector<int> triangles;
     bool convex = false;
