@@ -86,9 +86,11 @@ void CarSelect::start() {
 
 void CarSelect::update() { CutomizeCar(CurrentCar.get()); }
 
+// Runs only while the component is switched on: a customisation panel switches it off so that its preview
+// stays on the car.
 Routine CarSelect::redress() {
     while (true) {
-        CutomizeCar(CurrentCar.get());
+        if (isActiveAndEnabled()) CutomizeCar(CurrentCar.get());
         co_await wait(kRedressPeriod);
     }
 }
