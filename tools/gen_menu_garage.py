@@ -10,8 +10,9 @@
   assets/anims/garage_popup.json       the amount pop-up of the wallet
 
 Run from anywhere: python3 tools/gen_menu_garage.py. The output is committed; edit this script, not the
-files. The profile's components on "Canvas" and the orbit cameras on "Main Camera1" come from
-tools/gen_menu_profile.py (canvas_components(), camera_components()) when that script is present.
+files. The orbit cameras on "Main Camera1" and the profile's components on "Canvas" come from
+tools/gen_menu_profile.py (camera_components(), canvas_components()); the profile's only once
+assets/scenes/menu/profile.json holds the profile's objects, so run this script again after that one.
 
 Start-up order. The engine starts components in creation order, which is the order of the objects in the
 scene files, and Menu.json includes menu/profile.json before menu/garage.json. So the experience bar
@@ -36,6 +37,19 @@ try:
     import gen_menu_profile as profile  # the profile's and the orbit cameras' components
 except ImportError:
     profile = None
+
+
+def _profile_in_menu():
+    """The profile's objects are in the menu only once profile.json holds them; before that the profile's
+    components on "Canvas" would point at nothing."""
+    try:
+        data = json.loads((ASSETS / "scenes/menu/profile.json").read_text(encoding="utf-8"))
+    except (OSError, ValueError):
+        return False
+    return bool(data.get("objects"))
+
+
+PROFILE_IN_MENU = profile is not None and _profile_in_menu()
 
 # Physics components go into the car templates and the floor once the engine has them.
 HAS_PHYSICS = (ROOT_DIR / "src/platform/vehicle/VehicleController.h").exists() and \
@@ -590,7 +604,7 @@ def dialog(name, message):
 
 
 def canvas():
-    comps = profile.canvas_components() if profile else []
+    comps = profile.canvas_components() if PROFILE_IN_MENU else []
     return {"name": "Canvas", "rect": rect((0.5, 0.5), (0, 0), (1280, 720)), "components": comps,
             "children": [header(), main_panel(), customize_panel(),
                          dialog("FirstDialog", "Welcome: 3000 coins and 15 fuel to start"),

@@ -10,6 +10,7 @@
 #include "platform/core/Register.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/Wheel.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Material.h"
 #include "platform/render/QualitySettings.h"
@@ -379,6 +380,7 @@ const ComponentRegistrar<CarSelect> reg("CarSelect", [](auto& t) {
     t.field("SelButton", &CarSelect::SelButton);
     t.field("FrontTires", &CarSelect::FrontTires);
     t.field("BackTires", &CarSelect::BackTires);
+    t.field("WheelsSuspention", &CarSelect::WheelsSuspention);
     t.field("CurrentCar", &CarSelect::CurrentCar);
     t.field("CarIndex", &CarSelect::CarIndex);
     t.field("FrontHight", &CarSelect::FrontHight);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Register.h"
+#include "platform/physics/Wheel.h"
 #include "platform/render/Material.h"
 
 using namespace engine;
@@ -42,6 +43,7 @@ namespace {
 const ComponentRegistrar<WheelColliderSelector> reg("WheelColliderSelector", [](auto& t) {
     t.field("CarNumber", &WheelColliderSelector::CarNumber);
     t.field("Body", &WheelColliderSelector::Body);
+    t.field("Wheels", &WheelColliderSelector::Wheels);
     t.field("SpoilerPoint", &WheelColliderSelector::SpoilerPoint);
     t.field("PosCount", &WheelColliderSelector::PosCount);
     t.field("WP", &WheelColliderSelector::WP);

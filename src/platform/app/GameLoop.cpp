@@ -37,6 +37,8 @@ void GameLoop::configure(const GameOptions& options) {
 bool GameLoop::boot(const std::string& scene) {
     World::instance().reset();
     Input::reset();
+    // A boot is a fresh start of the program: assets changed at run time (a painted body) load again.
+    AssetDatabase::instance().clearCache();
     return World::instance().loadSceneNow(scene);
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/core/FieldTraits.h"
 #include "platform/core/World.h"
+#include "platform/render/Material.h"
+#include "platform/render/Shader.h"
 
 namespace engine {
 namespace {
@@ -194,6 +196,16 @@ bool step(Walk& w, const Segment& s, bool last, bool forWrite) {
         w.cur = Value::ofBool(w.cur.component->enabled());
         return true;
     }
+    // A material read through a reference: its shader, or one of its properties ("Body._Metallic").
+    if (w.cur.kind == Value::Kind::Asset && !(last && forWrite))
+        if (auto* m = dynamic_cast<const Material*>(w.cur.asset.get())) {
+            Value v = s.text == "shader" ? Value::ofAsset(m->shader()) : m->propertyValue(s.text);
+            if (s.text == "shader" && !m->shader()) v = Value();
+            if (v.kind == Value::Kind::None && s.text != "shader")
+                return w.error = "material " + m->displayName() + " has no property '" + s.text + "'", false;
+            w.cur = std::move(v);
+            return true;
+        }
     FieldSlot slot;
     if (findField(w.cur, s.text, slot)) {
         w.slot = slot;
