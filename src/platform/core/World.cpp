@@ -359,52 +359,37 @@ bool World::loadSceneNow(const std::string& name) {
     return true;
 }
 
+GameObject* World::place(StagedObjects& staged, const Vec3* position, const Quat* rotation, Transform* parent) {
+    GameObject* root = staged.roots.front();
+    // Position and rotation are in world space, as for a root.
+    if (position) root->transform().localPosition_ = parent ? parent->inverseTransformPoint(*position) : *position;
+    if (rotation)
+        root->transform().localRotation_ = parent ? (parent->rotation().inverse() * *rotation).normalized() : *rotation;
+    adopt(staged, parent ? *parent->gameObject().scene() : *activeScene_, parent);
+    return root;
+}
+
 GameObject* World::instantiate(const PrefabAsset& prefab, const Vec3& position, const Quat& rotation,
                                Transform* parent) {
     StagedObjects staged;
     std::string error;
-    if (!SceneLoader::stagePrefab(prefab, staged, error)) {
-        Log::error(error);
-        return nullptr;
-    }
-    GameObject* root = staged.roots.front();
-    if (parent) {
-        // Position and rotation are in world space, as for a root.
-        root->transform().localPosition_ = parent->inverseTransformPoint(position);
-        root->transform().localRotation_ = (parent->rotation().inverse() * rotation).normalized();
-    } else {
-        root->transform().localPosition_ = position;
-        root->transform().localRotation_ = rotation;
-    }
-    adopt(staged, parent ? *parent->gameObject().scene() : *activeScene_, parent);
-    return root;
+    if (!SceneLoader::stagePrefab(prefab, staged, error)) return Log::error(error), nullptr;
+    return place(staged, &position, &rotation, parent);
 }
 
 GameObject* World::instantiate(const PrefabAsset& prefab, Transform* parent) {
     StagedObjects staged;
     std::string error;
-    if (!SceneLoader::stagePrefab(prefab, staged, error)) {
-        Log::error(error);
-        return nullptr;
-    }
-    GameObject* root = staged.roots.front();
-    adopt(staged, parent ? *parent->gameObject().scene() : *activeScene_, parent);
-    return root;
+    if (!SceneLoader::stagePrefab(prefab, staged, error)) return Log::error(error), nullptr;
+    return place(staged, nullptr, nullptr, parent);
 }
 
 GameObject* World::instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                                Transform* parent) {
     StagedObjects staged;
     std::string error;
-    if (!SceneLoader::stageCopy(original, staged, error)) {
-        Log::error(error);
-        return nullptr;
-    }
-    GameObject* root = staged.roots.front();
-    root->transform().localPosition_ = parent ? parent->inverseTransformPoint(position) : position;
-    root->transform().localRotation_ = parent ? (parent->rotation().inverse() * rotation).normalized() : rotation;
-    adopt(staged, parent ? *parent->gameObject().scene() : *activeScene_, parent);
-    return root;
+    if (!SceneLoader::stageCopy(original, staged, error)) return Log::error(error), nullptr;
+    return place(staged, &position, &rotation, parent);
 }
 
 // ------------------------------------------------------------------ routines

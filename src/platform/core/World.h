@@ -137,6 +137,7 @@ private:
     void killRoutinesOf(GameObject& object);
     void reapRoutines();
     void adopt(StagedObjects& staged, Scene& scene, Transform* parent);
+    GameObject* place(StagedObjects& staged, const Vec3* position, const Quat* rotation, Transform* parent);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
