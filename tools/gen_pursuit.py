@@ -1,0 +1,495 @@
+#!/usr/bin/env python3
+"""Writes the pursuit kit's content: the scene "Pursuit", its car, helicopter and particle templates, the
+materials, the dentable body meshes and the sound clips.
+
+    tools/gen_pursuit.py            # writes under assets/
+    tools/gen_pursuit.py --check    # fails when a committed file differs from what would be written
+
+The town: a flat grid of streets on a height-field terrain that rises into hills outside it, blocks of
+buildings between the streets, three routes of 16 waypoints each (the ring road that traffic and the car
+on the run lap, the police beat around the north square, and the user car's loop that runs through the
+square and back south, out of police range), the user car, four traffic cars, the car on the run, two
+police cars with light bars, the patrol helicopter, the follow and map cameras, the displays and a spawner.
+"""
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+OUT = {}  # relative path -> JSON text
+
+LAYERS = {"Default": 0, "Car": 9, "Road": 10, "Obstacle": 11, "Terrain": 13, "Minimap": 14}
+# The kit cars' obstacle rays see cars and buildings, not the ground.
+HIT_LAYER = (1 << LAYERS["Car"]) | (1 << LAYERS["Obstacle"])
+
+
+def write(rel, data):
+    OUT[rel] = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
+
+
+def r3(v):
+    return [round(x, 4) for x in v]
+
+
+# ---------------------------------------------------------------- meshes
+
+
+def box_mesh(sx, sy, sz, cy, n):
+    """A box of sx × sy × sz centred at height cy, each face an n × n grid, so that dents show."""
+    verts, tris = [], []
+
+    def face(origin, du, dv):
+        base = len(verts)
+        for j in range(n + 1):
+            for i in range(n + 1):
+                p = [origin[k] + du[k] * i / n + dv[k] * j / n for k in range(3)]
+                verts.append(r3(p))
+        for j in range(n):
+            for i in range(n):
+                a = base + j * (n + 1) + i
+                b, c, d = a + 1, a + n + 1, a + n + 2
+                tris.extend([a, c, b, b, c, d])
+
+    hx, hy, hz = sx / 2, sy / 2, sz / 2
+    lo = [-hx, cy - hy, -hz]
+    face(lo, [sx, 0, 0], [0, sy, 0])                              # back
+    face([-hx, cy - hy, hz], [0, sy, 0], [sx, 0, 0])              # front
+    face(lo, [0, sy, 0], [0, 0, sz])                              # left
+    face([hx, cy - hy, -hz], [0, 0, sz], [0, sy, 0])              # right
+    face([-hx, cy + hy, -hz], [0, 0, sz], [sx, 0, 0])             # top
+    face(lo, [sx, 0, 0], [0, 0, sz])                              # bottom
+    return {"vertices": verts, "triangles": tris}
+
+
+def meshes():
+    write("assets/meshes/pursuit/car_body.json", box_mesh(1.9, 0.7, 4.4, 0.75, 8))
+    write("assets/meshes/pursuit/car_cabin.json", box_mesh(1.6, 0.55, 2.2, 1.37, 6))
+    write("assets/meshes/pursuit/van_body.json", box_mesh(2.0, 1.6, 5.0, 1.2, 8))
+
+
+# ---------------------------------------------------------------- materials and sounds
+
+
+def materials():
+    colours = {
+        "user_paint": [0.1, 0.45, 0.9], "traffic_paint": [0.85, 0.85, 0.8], "van_paint": [0.9, 0.6, 0.1],
+        "escape_paint": [0.85, 0.1, 0.1], "police_paint": [0.05, 0.05, 0.1], "glass": [0.2, 0.25, 0.3],
+        "tyre": [0.05, 0.05, 0.05], "building": [0.55, 0.52, 0.5], "helicopter": [0.15, 0.2, 0.15],
+        "lamp_red": [1, 0, 0], "lamp_blue": [0, 0.2, 1],
+    }
+    for name, c in colours.items():
+        write(f"assets/materials/pursuit/{name}.json",
+              {"properties": {"_Color": c + [1], "_Metallic": 0.2, "_Glossiness": 0.5}})
+    write("assets/materials/pursuit/arrow.json",
+          {"properties": {"_Color": [1, 1, 0.2, 1], "_MainTex": None}})
+
+
+def sounds():
+    for name, length in {"engine": 2.0, "start": 1.2, "horn": 0.8, "crash": 1.5, "nitro": 2.0, "gear": 0.3,
+                         "skid": 1.0, "roll": 2.0, "siren": 3.0}.items():
+        write(f"assets/audio/pursuit/{name}.json", {"length": length, "frequency": 22050})
+
+
+# ---------------------------------------------------------------- templates
+
+
+def source(name, clip, loop=False, play=False, volume=1.0, mute=True):
+    return {"name": name, "components": [{"type": "AudioSource", "fields": {
+        "clip": f"audio:pursuit/{clip}", "loop": loop, "playOnAwake": play, "volume": volume, "mute": mute,
+        "spatialBlend": 1}}]}
+
+
+def lamp(name, pos, colour, kind="Point"):
+    return {"name": name, "position": pos,
+            "components": [{"type": "Light", "fields": {"type": kind, "color": colour, "intensity": 2, "range": 6}}]}
+
+
+def wheel_model(name, pos):
+    return {"name": name, "position": pos, "children": [
+        {"name": "Rim", "rotation": [0, 0, 90], "scale": [0.8, 0.25, 0.8],
+         "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cylinder"}},
+                        {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/tyre"]}}]}]}
+
+
+def particles(name, pos, rate=0.0, size=0.5, extra=None):
+    fields = {"playOnAwake": True, "looping": True, "startLifetime": 0.6, "startSize": size, "emissionRate": rate,
+              "maxParticles": 200}
+    if extra:
+        fields.update(extra)
+    return {"name": name, "position": pos, "components": [{"type": "ParticleSystem", "fields": fields}]}
+
+
+def car_template(name, paint, control, kind, body="car_body", power=120, limit=220, extra_children=(),
+                 police=None, start_timer=0.0):
+    half_w, wheel_y, front_z, back_z = 0.85, 0.5, 1.4, -1.35
+    wheels = {"frontRight": "tire_fr", "frontLeft": "tire_fl", "backRight": "tire_rr", "backLeft": "tire_rl"}
+    isp = {
+        "controlMode": control, "type": kind, "Mobile": False,
+        "Wheels": {
+            "brakeParticlePerfab": "template:pursuit/wheel_particle",
+            "wheels": dict(wheels, frontWheelDrive=False, backWheelDrive=True),
+            "setting": {"Radius": 0.4, "Weight": 20, "Distance": 0.2},
+            "hitGround": [
+                {"tag": "street", "grounded": False, "brakeSound": "audio:pursuit/skid",
+                 "groundSound": "audio:pursuit/roll", "brakeColor": [0.6, 0.6, 0.6, 1]},
+                {"tag": "grass", "grounded": True, "brakeSound": "audio:pursuit/skid",
+                 "groundSound": "audio:pursuit/roll", "brakeColor": [0.4, 0.3, 0.15, 1]},
+            ],
+        },
+        "Lights": {"brakeLights": "BrakeLights", "reverseLights": "ReverseLights"},
+        "Sounds": {"StartSound": "Sounds/Start#AudioSource", "Horn": "Sounds/Horn#AudioSource",
+                   "crashSound": "Sounds/Crash#AudioSource", "nitro": "Sounds/Nitro#AudioSource",
+                   "switchGear": "Sounds/Gear#AudioSource", "IdleEngine": "Sounds/Engine#AudioSource"},
+        "Nitro": {"shiftParticle1": "Boost1#ParticleSystem", "shiftParticle2": "Boost2#ParticleSystem",
+                  "wheelParticle1": "Dust1", "wheelParticle2": "Dust2"},
+        "Setting": {"StartTimer": start_timer, "carSteer": "Cabin/SteeringWheel", "RayCenter": "RayCenter",
+                    "springs": 30000, "dampers": 3000, "shiftCentre": [0, 0.35, 0], "carPowerF": power,
+                    "LimitForwardSpeed": limit, "HitLayer": HIT_LAYER},
+        "damage": {"optionalMeshList": ["Body#MeshFilter", "Cabin#MeshFilter"], "demolutionRange": 0.8,
+                   "maxMoveDelta": 0.3, "maxCollisionStrength": 20},
+        "UI": {"MirrorCamera": "MirrorCamera", "icon": "Icon"},
+    }
+    if police:
+        isp["Police"] = police
+    children = [
+        {"name": "Body", "components": [
+            {"type": "MeshFilter", "fields": {"mesh": f"mesh:pursuit/{body}"}},
+            {"type": "MeshRenderer", "fields": {"materials": [f"material:pursuit/{paint}"]}}]},
+        {"name": "Cabin", "children": [{"name": "SteeringWheel", "position": [-0.4, 1.2, 0.3]}],
+         "components": [
+             {"type": "MeshFilter", "fields": {"mesh": "mesh:pursuit/car_cabin"}},
+             {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/glass"]}}]},
+        wheel_model("tire_fr", [half_w, wheel_y, front_z]),
+        wheel_model("tire_fl", [-half_w, wheel_y, front_z]),
+        wheel_model("tire_rr", [half_w, wheel_y, back_z]),
+        wheel_model("tire_rl", [-half_w, wheel_y, back_z]),
+        {"name": "BrakeLights", "active": False, "children": [
+            lamp("L", [-0.7, 0.8, -2.22], [1, 0, 0, 1]), lamp("R", [0.7, 0.8, -2.22], [1, 0, 0, 1])]},
+        {"name": "ReverseLights", "active": False, "children": [
+            lamp("L", [-0.5, 0.8, -2.22], [1, 1, 1, 1]), lamp("R", [0.5, 0.8, -2.22], [1, 1, 1, 1])]},
+        {"name": "HeadLights", "children": [
+            lamp("L", [-0.7, 0.8, 2.22], [1, 1, 0.9, 1], "Spot"), lamp("R", [0.7, 0.8, 2.22], [1, 1, 0.9, 1], "Spot")]},
+        {"name": "Sounds", "children": [
+            source("Engine", "engine", loop=True, play=True, volume=0.3),
+            source("Start", "start"), source("Horn", "horn", loop=True, play=True, volume=0.6),
+            source("Crash", "crash"), source("Nitro", "nitro", loop=True, volume=0.0),
+            source("Gear", "gear", volume=0.5)]},
+        particles("Boost1", [-0.4, 0.45, -2.3], extra={"startColor": [1, 0.5, 0.1, 1]}),
+        particles("Boost2", [0.4, 0.45, -2.3], extra={"startColor": [1, 0.5, 0.1, 1]}),
+        particles("Dust1", [-0.85, 0.1, -1.35], rate=20, size=0),
+        particles("Dust2", [0.85, 0.1, -1.35], rate=20, size=0),
+        {"name": "Icon", "position": [0, 4, 0], "rotation": [90, 0, 0], "layer": "Minimap", "active": False,
+         "components": [{"type": "SpriteRenderer", "fields": {"color": [1, 1, 1, 1]}}]},
+        {"name": "MirrorCamera", "position": [0, 1.5, 0.4], "rotation": [0, 180, 0], "active": False,
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "depth": 2}}]},
+        {"name": "RayCenter", "position": [0, 0.7, 2.3]},
+    ] + list(extra_children)
+    return {"name": name, "layer": "Car", "children": children, "components": [
+        {"type": "Rigidbody", "fields": {"mass": 1200, "angularDrag": 0.5, "drag": 0.02}},
+        {"type": "BoxCollider", "fields": {"size": [1.9, 1.25, 4.4], "center": [0, 0.95, 0]}},
+        {"type": "ISpeed", "fields": isp}]}
+
+
+def light_bar():
+    return {"name": "LightBar", "position": [0, 1.7, -0.2], "active": False,
+            "components": [
+                {"type": "PoliceLights", "fields": {"RedLights": ["Red1#Light", "Red2#Light"],
+                                                     "BlueLights": ["Blue1#Light", "Blue2#Light"]}},
+                {"type": "AudioSource", "fields": {"clip": "audio:pursuit/siren", "loop": True, "playOnAwake": True,
+                                                   "spatialBlend": 1}},
+                {"type": "ArrowSwap", "fields": {"RedLights": ["RedLens"], "BlueLights": ["BlueLens"]}}],
+            "children": [
+                lamp("Red1", [-0.5, 0, 0], [1, 0, 0, 1]), lamp("Red2", [-0.25, 0, 0], [1, 0, 0, 1]),
+                lamp("Blue1", [0.25, 0, 0], [0, 0.2, 1, 1]), lamp("Blue2", [0.5, 0, 0], [0, 0.2, 1, 1]),
+                {"name": "RedLens", "position": [-0.4, 0, 0], "scale": [0.5, 0.12, 0.25],
+                 "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
+                                {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/lamp_red"]}}]},
+                {"name": "BlueLens", "position": [0.4, 0, 0], "scale": [0.5, 0.12, 0.25],
+                 "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
+                                {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/lamp_blue"]}}]}]}
+
+
+def templates():
+    write("assets/templates/pursuit/wheel_particle.json",
+          {"name": "WheelParticle", "components": [{"type": "ParticleSystem", "fields": {
+              "playOnAwake": True, "looping": True, "startLifetime": 0.8, "startSize": 0.6, "emissionRate": 30,
+              "emissionEnabled": False, "maxParticles": 100}}]})
+    write("assets/templates/pursuit/user_car.json",
+          car_template("UserCar", "user_paint", "PC", "User", power=160, start_timer=1.0))
+    write("assets/templates/pursuit/traffic_car.json", car_template("TrafficCar", "traffic_paint", "AI", "Traffic",
+                                                                   power=90, limit=120))
+    write("assets/templates/pursuit/traffic_van.json", car_template("TrafficVan", "van_paint", "AI", "Traffic",
+                                                                   body="van_body", power=80, limit=100))
+    write("assets/templates/pursuit/escape_car.json", car_template("EscapeCar", "escape_paint", "AI", "Escape",
+                                                                  power=130, limit=160))
+    write("assets/templates/pursuit/police_car.json",
+          car_template("PoliceCar", "police_paint", "AI", "Police", power=110, limit=130,
+                       extra_children=[light_bar()], police={"PoliceLights": "LightBar", "RangeChase": 150}))
+    write("assets/templates/pursuit/helicopter.json", {
+        "name": "Helicopter", "components": [
+            {"type": "Rigidbody", "fields": {"mass": 30, "useGravity": False, "angularDrag": 2}},
+            {"type": "BoxCollider", "fields": {"size": [2.5, 2.5, 8], "center": [0, 0, 0]}},
+            {"type": "FlightHelicopter", "fields": {
+                "TargetTag": ["Player"], "MainRotor": "MainRotor", "Spot": "Spot", "TimeToLock": 8,
+                "Speed": 10, "SpeedMax": 16, "heightMin": 40, "DistanceAttack": 300, "RotationSpeed": 20}}],
+        "children": [
+            {"name": "Hull", "scale": [2.5, 2.5, 8],
+             "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:sphere"}},
+                            {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/helicopter"]}}]},
+            {"name": "MainRotor", "position": [0, 1.6, 0], "children": [
+                {"name": "Blade", "scale": [12, 0.05, 0.4],
+                 "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
+                                {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/helicopter"]}}]}]},
+            {"name": "Spot", "position": [0, -1.4, 2], "active": False,
+             "components": [{"type": "Light", "fields": {"type": "Spot", "spotAngle": 25, "range": 120,
+                                                         "intensity": 4}}]},
+            {"name": "Rotor", "components": [{"type": "AudioSource", "fields": {
+                "clip": "audio:pursuit/engine", "loop": True, "playOnAwake": True, "spatialBlend": 1}}]}]})
+
+
+# ---------------------------------------------------------------- the scene
+
+RING = 250    # half-side of the ring road
+CORNER = 40   # corners are cut this far from the corner point
+SIZE = 900    # terrain side
+TOWN = 300    # flat half-width of the town
+
+
+def rounded_loop(x0, z0, x1, z1, cut, clockwise=True):
+    """16 points round a rectangle: two per corner where it is cut, two more along each side."""
+    corners = [(x0, z0), (x0, z1), (x1, z1), (x1, z0)] if clockwise else [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
+    pts = []
+    for i in range(4):
+        a, b = corners[i], corners[(i + 1) % 4]
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        ux, uz = (b[0] - a[0]) / length, (b[1] - a[1]) / length
+        for t in (cut, length / 2 - (length / 2 - cut) / 2, length / 2 + (length / 2 - cut) / 2, length - cut):
+            pts.append((a[0] + ux * t, a[1] + uz * t))
+    return pts
+
+
+def route(name, pts):
+    return {"name": name, "components": [{"type": "WayRoad"}],
+            "children": [{"name": str(i), "tag": "Way", "position": r3([x, 0.5, z])} for i, (x, z) in enumerate(pts)]}
+
+
+def heading(a, b):
+    return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+
+
+def on_route(pts, i, t=0.5):
+    a, b = pts[i], pts[(i + 1) % len(pts)]
+    return [a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t], heading(a, b)
+
+
+def car(name, template, pts, i, route_name, t=0.5, fields=None, tag=None):
+    (x, z), yaw = on_route(pts, i, t)
+    o = {"name": name, "template": f"template:pursuit/{template}", "position": r3([x, 0.2, z]),
+         "rotation": [0, round(yaw, 3), 0]}
+    isp = {"waypoints": {"Waypoints": f"{route_name}#WayRoad", "currentWaypoint": (i + 1) % len(pts)}}
+    if fields:
+        for k, v in fields.items():
+            isp.setdefault(k, {}).update(v) if isinstance(v, dict) else isp.__setitem__(k, v)
+    o["components"] = [{"type": "ISpeed", "fields": isp}]
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+def terrain():
+    res = 46
+    heights = []
+    for zi in range(res):
+        for xi in range(res):
+            x = -SIZE / 2 + SIZE * xi / (res - 1)
+            z = -SIZE / 2 + SIZE * zi / (res - 1)
+            edge = max(abs(x), abs(z)) - TOWN
+            h = 0.0 if edge <= 0 else min(1.0, (edge / (SIZE / 2 - TOWN)) ** 1.5 *
+                                          (0.7 + 0.3 * math.sin(x / 37.0) * math.cos(z / 29.0)))
+            heights.append(round(h, 4))
+    return {"name": "Terrain", "tag": "street", "layer": "Terrain", "position": [-SIZE / 2, 0, -SIZE / 2],
+            "components": [{"type": "TerrainCollider", "fields": {
+                "resolutionX": res, "resolutionZ": res, "heights": heights, "size": [SIZE, 60, SIZE]}}]}
+
+
+def buildings():
+    out = []
+    n = 0
+    # Blocks between the streets, kept clear of the routes, of the police beat and of the band between the
+    # beat and the user's loop where the police chase.
+    spots = [(x, -125, 60, 40) for x in (-165, -55, 55, 165)]
+    spots += [(x, 150, 60, 40) for x in (-165, 165)]
+    spots += [(x, z, 30, 40) for x in (-285, 285) for z in (-150, 0, 150)]
+    for bx, bz, sx, sz in spots:
+        h = 12 + (n * 7) % 20
+        out.append({"name": f"Block{n}", "layer": "Obstacle", "position": [bx, h / 2, bz], "scale": [sx, h, sz],
+                    "components": [{"type": "BoxCollider"},
+                                   {"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
+                                   {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/building"]}}]})
+        n += 1
+    return {"name": "Town", "children": out}
+
+
+def text(name, anchor, pos, value="", size=(160, 40), font=24):
+    return {"name": name, "rect": {"anchor": anchor, "position": pos, "size": list(size)},
+            "components": [{"type": "Text", "fields": {"text": value, "fontSize": font}}]}
+
+
+def image(name, anchor, pos, size, active=True):
+    return {"name": name, "active": active, "rect": {"anchor": anchor, "position": pos, "size": list(size)}}
+
+
+def canvas():
+    return {"name": "Canvas", "children": [
+        text("Speed", [1, 0], [-120, 60], "0", font=40),
+        text("Gear", [1, 0], [-40, 60], "0", size=(60, 40), font=32),
+        {"name": "Tachometer", "rect": {"anchor": [1, 0], "position": [-140, 140], "size": [200, 200]},
+         "children": [image("Needle", [0.5, 0.5], [0, 0], [8, 90])]},
+        text("Pos", [0, 1], [60, -40], "1", size=(60, 50), font=40),
+        text("TotalPos", [0, 1], [120, -40], "1", size=(60, 50), font=28),
+        {"name": "Wanted", "rect": {"anchor": [0.5, 1], "position": [0, -40], "size": [240, 60]}, "children": [
+            image("Level1", [0.5, 0.5], [-70, 0], [60, 60], False),
+            image("Level2", [0.5, 0.5], [0, 0], [60, 60], False),
+            image("Level3", [0.5, 0.5], [70, 0], [60, 60], False)]},
+        {"name": "Countdown", "rect": {"anchor": [0.5, 0.5], "size": [300, 300]}, "children": [
+            image("C1", [0.5, 0.5], [0, 0], [200, 200]), image("C2", [0.5, 0.5], [0, 0], [200, 200]),
+            image("C3", [0.5, 0.5], [0, 0], [200, 200]), image("GO", [0.5, 0.5], [0, 0], [300, 200])]},
+        {"name": "CarInterface", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},
+        {"name": "MobilePads", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0.3], "size": [0, 0]}, "children": [
+            image("Left", [0, 0], [120, 120], [160, 160]), image("Right", [0, 0], [320, 120], [160, 160]),
+            image("Gas", [1, 0], [-120, 120], [160, 200]), image("Brake", [1, 0], [-320, 120], [160, 160]),
+            {"name": "ShiftUp", "rect": {"anchor": [1, 0.5], "position": [-80, 60], "size": [100, 80]},
+             "components": [{"type": "Button", "fields": {"onClick": [{"target": "UserCar#ISpeed", "method": "ShiftUp"}]}}]},
+            {"name": "ShiftDown", "rect": {"anchor": [1, 0.5], "position": [-80, -60], "size": [100, 80]},
+             "components": [{"type": "Button", "fields": {"onClick": [{"target": "UserCar#ISpeed", "method": "ShiftDown"}]}}]},
+            {"name": "Lights", "rect": {"anchor": [0, 0.5], "position": [80, 0], "size": [100, 80]},
+             "components": [{"type": "Button", "fields": {"onClick": [{"target": "Police1/LightBar#PoliceLights", "method": "Active"}]}}]}]},
+    ]}
+
+
+def scene():
+    ring = rounded_loop(-RING, -RING, RING, RING, CORNER)
+    beat = rounded_loop(-70, 60, 70, 200, 25)
+    user = rounded_loop(-RING, -RING, RING, 0, CORNER)
+    objects = [
+        {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "fields": {"type": "Directional"}}]},
+        terrain(), buildings(),
+        route("RingRoad", ring), route("PoliceBeat", beat), route("UserLoop", user),
+        car("UserCar", "user_car", user, 13, "UserLoop", t=0.2),
+        car("EscapeCar", "escape_car", ring, 2, "RingRoad"),
+        car("Traffic1", "traffic_car", ring, 6, "RingRoad"),
+        car("Traffic2", "traffic_van", ring, 9, "RingRoad"),
+        car("Traffic3", "traffic_car", ring, 12, "RingRoad"),
+        car("Traffic4", "traffic_car", ring, 15, "RingRoad"),
+        car("Police1", "police_car", beat, 1, "PoliceBeat"),
+        car("Police2", "police_car", beat, 9, "PoliceBeat"),
+        {"name": "Helicopter", "template": "template:pursuit/helicopter", "position": [-300, 70, 250],
+         "rotation": [0, 120, 0]},
+        {"name": "Main Camera", "position": [0, 8, -20], "components": [
+            {"type": "Camera", "fields": {"fieldOfView": 60, "farClipPlane": 2000}},
+            {"type": "AudioListener"},
+            {"type": "CameraFollow", "fields": {"distance": 9, "height": 3.5}}]},
+        {"name": "MinimapCamera", "position": [0, 300, 0], "rotation": [90, 0, 0], "components": [
+            {"type": "Camera", "fields": {"orthographic": True, "orthographicSize": 120, "depth": 1,
+                                          "viewport": [0.75, 0.7, 0.24, 0.28]}},
+            {"type": "minimap", "fields": {"target": "UserCar"}}]},
+        {"name": "ArrowSign", "position": [0, 4, -215], "scale": [6, 1.5, 0.2], "components": [
+            {"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
+            {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/arrow"]}},
+            {"type": "Arrow", "fields": {"rend": "ArrowSign#MeshRenderer", "scrollSpeed": 0.5}}]},
+        canvas(),
+        {"name": "Displays", "components": [
+            {"type": "UI", "fields": {"Speed": "Canvas/Speed#Text", "Gear": "Canvas/Gear#Text",
+                                      "tachometerNeedle": "Canvas/Tachometer/Needle"}},
+            {"type": "CarPosition", "fields": {"Player": "UserCar", "AI1": "EscapeCar", "AI2": "Traffic1",
+                                               "Pos": "Canvas/Pos#Text", "TotalPos": "Canvas/TotalPos#Text"}},
+            {"type": "Count", "fields": {"MobilePads": "Canvas/MobilePads", "C1": "Canvas/Countdown/C1",
+                                         "C2": "Canvas/Countdown/C2", "C3": "Canvas/Countdown/C3",
+                                         "GO": "Canvas/Countdown/GO", "UI_CAR": "Canvas/CarInterface"}},
+            {"type": "Manager", "fields": {"level1": "Canvas/Wanted/Level1", "level2": "Canvas/Wanted/Level2",
+                                           "level3": "Canvas/Wanted/Level3"}}]},
+        {"name": "Spawner", "components": [{"type": "Spawner", "fields": {
+            "Templates": ["template:pursuit/traffic_car", "template:pursuit/traffic_van"], "Range": 25, "Time": 10,
+            "CountMax": 5}}]},
+    ]
+    write("assets/scenes/Pursuit.json", {"scene": "Pursuit", "objects": objects})
+
+
+# ---------------------------------------------------------------- test scenes (tests/data/assets)
+
+
+def plain(name, pos=(0, 0, 0), tag=None, active=True, children=(), components=()):
+    o = {"name": name, "position": list(pos)}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = list(children)
+    if components:
+        o["components"] = list(components)
+    return o
+
+
+def test_scenes():
+    write("tests/data/assets/templates/pursuit_marker.json", {"name": "PursuitMarker"})
+    objects = [
+        plain("Player", tag="Player"),
+        plain("PoliceA", (200, 0, 0), tag="Police"),
+        plain("PoliceB", (0, 0, 400), tag="Police"),
+        plain("Canvas", children=[
+            plain("Level1", active=False), plain("Level2", active=False), plain("Level3", active=False),
+            plain("C1"), plain("C2"), plain("C3"), plain("GO"), plain("CarUI"), plain("Pads", active=False)]),
+        plain("Displays", components=[
+            {"type": "Count", "fields": {"MobilePads": "Canvas/Pads", "C1": "Canvas/C1", "C2": "Canvas/C2",
+                                         "C3": "Canvas/C3", "GO": "Canvas/GO", "UI_CAR": "Canvas/CarUI"}},
+            {"type": "Manager", "fields": {"level1": "Canvas/Level1", "level2": "Canvas/Level2",
+                                           "level3": "Canvas/Level3"}}]),
+        plain("Spawner", components=[{"type": "Spawner", "fields": {
+            "Templates": ["template:pursuit_marker"], "Range": 25, "Time": 10, "CountMax": 5}}]),
+        plain("EmptySpawner", components=[{"type": "Spawner", "fields": {"Templates": [], "Time": 1}}]),
+        plain("LightBar", children=[
+            plain(n, components=[{"type": "Light", "fields": {"type": "Point"}}]) for n in ("Red1", "Red2", "Blue1")
+        ] + [plain("RedLens"), plain("BlueLens")], components=[
+            {"type": "PoliceLights", "fields": {"RedLights": ["LightBar/Red1#Light", "LightBar/Red2#Light"],
+                                                 "BlueLights": ["LightBar/Blue1#Light", ""]}},
+            {"type": "ArrowSwap", "fields": {"RedLights": ["LightBar/RedLens"], "BlueLights": ["LightBar/BlueLens"]}}]),
+        plain("MapCamera", (0, 120, 0), components=[{"type": "minimap", "fields": {"target": "Player"}}]),
+        plain("FollowCamera", (0, 20, -30), components=[{"type": "CameraFollow"}]),
+    ]
+    write("tests/data/assets/scenes/PursuitDisplays.json", {"scene": "PursuitDisplays", "objects": objects})
+
+
+def main():
+    test_scenes()
+    meshes()
+    materials()
+    sounds()
+    templates()
+    scene()
+    check = "--check" in sys.argv
+    stale = []
+    for rel, textdata in OUT.items():
+        path = os.path.join(ROOT, rel)
+        if check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() != textdata:
+                        stale.append(rel)
+            except OSError:
+                stale.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(textdata)
+    if stale:
+        print("out of date (run tools/gen_pursuit.py):", *stale, sep="\n  ")
+        return 1
+    if not check:
+        print(f"wrote {len(OUT)} files")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
