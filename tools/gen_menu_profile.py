@@ -36,7 +36,6 @@ WALLET = "CustmizeTool#CustomStore"
 MAIN_PANEL = "Canvas/MainPanel"
 # The car the garage cameras circle: the point where the garage shows its car.
 ORBIT_TARGET = "CarPlace"
-GARAGE_READY = False
 
 
 def rect(anchor, position, size):
@@ -287,9 +286,7 @@ def menu_objects():
 
 
 def main():
-    # Until the garage's file holds "CustmizeTool", "Canvas" and "Main Camera1", the menu cannot carry these
-    # objects: their references into those objects would not resolve.
-    write_json(ASSETS / "scenes/menu/profile.json", {"objects": menu_objects() if GARAGE_READY else []})
+    write_json(ASSETS / "scenes/menu/profile.json", {"objects": menu_objects()})
     write_json(ROOT_DIR / "tests/data/assets/scenes/ProfileStandIn.json", stand_in_scene())
     write_json(ASSETS / "anims/xp_levelup.json", levelup_clip())
     for i in range(AVATARS):
