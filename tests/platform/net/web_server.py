@@ -10,6 +10,7 @@ the port on its first line of output.
   /to-ftp           a redirect to an ftp address
   /big, /stream     1 MiB with and without Content-Length
   /hang             accepts and never answers
+  /flaky/N          status 500 for the first N requests, then "ok"
   /picture.png      a 3 x 2 RGBA picture
   /notimage.png     text served as a picture
   /huge.png         a valid PNG of 20000 x 20000 pixels (small on the wire)
@@ -105,6 +106,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(200, b"x" * MIB, length=False)
         if path == "/hang":
             return self.hang()
+        if path.startswith("/flaky/"):
+            with self.server.lock:
+                self.server.hits[path] = self.server.hits.get(path, 0) + 1
+                hit = self.server.hits[path]
+            return self.reply(500 if hit <= int(path[len("/flaky/"):]) else 200, b"ok")
         if path == "/picture.png":
             return self.reply(200, self.server.picture, "image/png")
         if path == "/notimage.png":
@@ -133,6 +139,7 @@ def main():
     server.picture = small_picture()
     server.huge = None
     server.lock = threading.Lock()
+    server.hits = {}
     print(server.server_address[1], flush=True)
     try:
         server.serve_forever()
