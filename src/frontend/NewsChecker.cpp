@@ -1,5 +1,7 @@
 #include "frontend/NewsChecker.h"
 
+#include "frontend/NewsReply.h"
+
 #include "platform/app/Application.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Log.h"
@@ -12,19 +14,6 @@
 #include "platform/ui/Image.h"
 
 using namespace engine;
-
-std::vector<std::string> splitNewsReply(std::string_view body) {
-    std::vector<std::string> fields;
-    size_t from = 0;
-    while (true) {
-        size_t bar = body.find('|', from);
-        fields.emplace_back(
-            body.substr(from, bar == std::string_view::npos ? std::string_view::npos : bar - from));
-        if (bar == std::string_view::npos) break;
-        from = bar + 1;
-    }
-    return fields;
-}
 
 void NewsChecker::awake() {
     std::string url = Settings::get("news_url");
@@ -45,15 +34,19 @@ Routine NewsChecker::PostData() {
         co_return;
     }
     Data = splitNewsReply(reply.text());
-    // Exact comparisons: "1" followed by a line break is neither flag.
-    if (Data[0] == "1") {
+    switch (newsActionFor(Data)) {
+    case NewsAction::Show:
         if (ADSPanel) ADSPanel->setActive(true);
         if (Data.size() > 1) startSetImage(Data[1]);
-    } else if (Data[0] == "0") {
+        break;
+    case NewsAction::Hide:
         if (ADSPanel) {
             ADSPanel->transform().setLocalScale({0, 0, 0});
             ADSPanel->setActive(false);
         }
+        break;
+    case NewsAction::Keep:
+        break;
     }
 }
 

@@ -29,6 +29,3 @@ class NewsChecker : public engine::Component {
     void startPostData() { startRoutine(PostData()); }
     void startSetImage(std::string url) { startRoutine(setImage(std::move(url))); }
 };
-
-// The reply split at every "|", empty fields kept: an empty body is one empty field.
-std::vector<std::string> splitNewsReply(std::string_view body);
