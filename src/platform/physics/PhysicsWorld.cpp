@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Wheel.h"
@@ -46,6 +47,7 @@ PhysicsWorld& PhysicsWorld::instance() {
 }
 
 PhysicsWorld::PhysicsWorld() {
+    bulletmemory::install();
     entries_.reserve(512);
     pairs_.reserve(256);
     lastPairs_.reserve(256);

@@ -21,6 +21,7 @@ namespace {
 // Below this contact speed a braked (or unpowered) wheel holds the car with a velocity-zeroing impulse
 // instead of the slip curve: that keeps a braked car still on a slope and ends the jitter at rest.
 constexpr float kHoldSpeed = 0.3f; // m/s
+constexpr float kTyreStep = 0.0026f; // s
 
 // The suspension ray: closest solid hit that is not the car itself.
 struct WheelRay : RayVisitor {
@@ -99,14 +100,12 @@ void WheelSimulation::computeSprungMasses(PhysicsBodyRecord& b, const Quat& body
         b.wheels[i]->sprungMass_ = ok && i < m ? static_cast<float>(weights[i]) : mass / static_cast<float>(n);
 }
 
-namespace {
 // Wheel state that only lives through one step.
-struct WheelStep {
+struct WheelStepState {
     btVector3 r, rApp, up, normal, fwd, side;
-    float travel, radius, inertia;
+    float travel, radius, inertia, compSpeed, load;
     btRigidBody* ground;
 };
-} // namespace
 
 void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, float dt, const Vec3& gravity, int substeps) {
     btRigidBody& body = *b.body;
@@ -117,11 +116,11 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
     computeSprungMasses(b, bodyRot, com, mass);
     const float g = gravity.length();
 
-    WheelStep steps[16];
+    WheelStepState steps[16];
     const size_t n = std::min<size_t>(b.wheels.size(), 16);
     for (size_t i = 0; i < n; ++i) {
         Wheel& w = *b.wheels[i];
-        WheelStep& s = steps[i];
+        WheelStepState& s = steps[i];
         const Transform& t = w.transform();
         const Quat wr = t.rotation();
         const Vec3 up = wr * Vec3::up();
@@ -172,94 +171,109 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
     const float h = dt / static_cast<float>(substeps);
     const btVector3 gh = toBt(gravity * h);
     const bool gravityOn = rb.useGravity;
+    // The tyre and the wheel's spin are stiff (a wheel weighs little): they run in pieces of at most
+    // kTyreStep even when the suspension takes bigger ones.
+    const int tyreSteps = std::max(1, static_cast<int>(std::ceil(h / kTyreStep - 1e-4f)));
+    const float ht = h / static_cast<float>(tyreSteps);
     for (int sub = 0; sub < substeps; ++sub) {
+        // Compression speeds before this update's gravity: a car at rest reads zero and rests at its target.
+        for (size_t i = 0; i < n; ++i) {
+            Wheel& w = *b.wheels[i];
+            if (!w.grounded_) continue;
+            WheelStepState& s = steps[i];
+            btVector3 vp = body.getVelocityInLocalPoint(s.r) - groundVelocity(s, com, s.r);
+            s.compSpeed = -vp.dot(s.up);
+        }
         if (gravityOn) body.setLinearVelocity(body.getLinearVelocity() + gh);
-        // Alternate the order so that no wheel is always served first (a car would pull to one side).
+        // Suspension of every wheel first, then the tyres: the tyres' velocity-zeroing impulses come last,
+        // so a held car ends each update at rest. The order alternates so that no wheel is always first
+        // (a car would pull to one side).
         for (size_t k = 0; k < n; ++k) {
             const size_t i = sub % 2 == 0 ? k : n - 1 - k;
             Wheel& w = *b.wheels[i];
-            WheelStep& s = steps[i];
+            WheelStepState& s = steps[i];
             if (!w.grounded_) {
-                w.omega_ = tire::integrateSpin(w.omega_, h, tire::inertia(std::max(w.mass, 0.01f), std::max(w.radius, 0.01f)),
-                                               w.motorTorque, w.brakeTorque, w.wheelDampingRate);
+                w.omega_ = tire::integrateSpin(w.omega_, h, s.inertia, w.motorTorque, w.brakeTorque, w.wheelDampingRate);
                 continue;
             }
-            auto groundVel = [&](const btVector3& r) {
-                return s.ground ? s.ground->getVelocityInLocalPoint(toBt(com) + r - s.ground->getCenterOfMassPosition())
-                                : btVector3(0, 0, 0);
-            };
-            auto push = [&](const btVector3& impulse) {
-                body.applyImpulse(impulse, s.rApp);
-                if (s.ground) s.ground->applyImpulse(-impulse, toBt(com) + s.rApp - s.ground->getCenterOfMassPosition());
-            };
-
-            // Suspension.
-            btVector3 vp = body.getVelocityInLocalPoint(s.r) - groundVel(s.r);
-            float compSpeed = -vp.dot(s.up);
+            const float compSpeed = s.compSpeed;
             w.compression_ += compSpeed * h;
             w.compressionSpeed_ = compSpeed;
-            float load = tire::suspensionForce(w.suspensionSpring, w.sprungMass_ * g, w.compression_, s.travel, compSpeed);
-            float js = load * h;
+            s.load = tire::suspensionForce(w.suspensionSpring, w.sprungMass_ * g, w.compression_, s.travel, compSpeed);
+            float js = s.load * h;
             if (w.compression_ > s.travel && compSpeed > 0) {
                 // Bump stop: the travel is used up; stop the compression (inelastic) and push back a little.
                 float k = inverseMassAlong(body, s.rApp, s.rApp, s.normal);
                 if (k > 0) js += (compSpeed + 0.2f * (w.compression_ - s.travel) / h) / k;
             }
             // The ground pushes along its normal; along the strut a tilted body would be shoved sideways.
-            push(s.normal * js);
-            w.hit_.force = load;
-
-            // Tyre.
-            vp = body.getVelocityInLocalPoint(s.r) - groundVel(s.r);
-            const float vx = vp.dot(s.fwd), vy = vp.dot(s.side);
-            const float radius = s.radius, inertia = s.inertia;
-            float kx = inverseMassAlong(body, s.r, s.rApp, s.fwd);
-            float ky = inverseMassAlong(body, s.r, s.rApp, s.side);
-            if (s.ground) {
-                kx += s.ground->computeImpulseDenominator(toBt(com) + s.r, s.fwd);
-                ky += s.ground->computeImpulseDenominator(toBt(com) + s.r, s.side);
-            }
-            const float muX = w.forwardFriction.extremumValue * w.forwardFriction.stiffness;
-            const float muY = w.sidewaysFriction.extremumValue * w.sidewaysFriction.stiffness;
-            const bool slow = std::sqrt(vx * vx + vy * vy) < kHoldSpeed;
-            const float absMotor = std::fabs(w.motorTorque);
-            const bool braked = w.brakeTorque > absMotor;
-            const bool hold = slow && (braked || absMotor == 0.0f);
-
-            float jx, jy;
-            if (hold && braked) {
-                // Held by the brake: the wheel does not turn; the tyre takes what the brake can hold.
-                w.omega_ = 0;
-                float limit = std::min(muX * load, (w.brakeTorque - absMotor) / radius) * h;
-                jx = kx > 0 ? std::clamp(-vx / kx, -limit, limit) : 0.0f;
-            } else {
-                w.omega_ = tire::integrateSpin(w.omega_, h, inertia, w.motorTorque, w.brakeTorque, w.wheelDampingRate);
-                const float slipVel = vx - w.omega_ * radius;
-                const float fSlip = tire::forwardSlip(vx, w.omega_ * radius);
-                float fx = -std::copysign(tire::curveValue(w.forwardFriction, fSlip) * w.forwardFriction.stiffness * load, slipVel);
-                if (slipVel == 0) fx = 0;
-                const float sSlip = tire::sidewaysSlip(vx, vy);
-                float fy = -std::copysign(tire::curveValue(w.sidewaysFriction, sSlip) * w.sidewaysFriction.stiffness * load, vy);
-                if (vy == 0) fy = 0;
-                tire::frictionEllipse(fx, fy, muX * load, muY * load);
-                const float kSlip = kx + radius * radius / inertia;
-                jx = tire::clampToZeroing(fx * h, kSlip > 0 ? -slipVel / kSlip : 0.0f);
-                jy = tire::clampToZeroing(fy * h, ky > 0 ? -vy / ky : 0.0f);
-                w.omega_ -= jx * radius / inertia;
-                w.hit_.forwardSlip = fSlip;
-                w.hit_.sidewaysSlip = sSlip;
-            }
-            if (hold) {
-                float limit = muY * load * h;
-                jy = ky > 0 ? std::clamp(-vy / ky, -limit, limit) : 0.0f;
-                if (braked) {
-                    w.hit_.forwardSlip = tire::forwardSlip(vx, 0.0f);
-                    w.hit_.sidewaysSlip = tire::sidewaysSlip(vx, vy);
-                }
-            }
-            push(s.fwd * jx + s.side * jy);
+            push(body, s, com, s.normal * js);
+            w.hit_.force = s.load;
         }
+        for (int t = 0; t < tyreSteps; ++t)
+            for (size_t k = 0; k < n; ++k) {
+                const size_t i = (sub + t) % 2 == 0 ? k : n - 1 - k;
+                if (b.wheels[i]->grounded_) tyre(body, *b.wheels[i], steps[i], com, steps[i].load, ht);
+            }
     }
+}
+
+void WheelSimulation::tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const Vec3& com, float load, float h) {
+    const btVector3 vp = body.getVelocityInLocalPoint(s.r) - groundVelocity(s, com, s.r);
+    const float vx = vp.dot(s.fwd), vy = vp.dot(s.side);
+    const float radius = s.radius, inertia = s.inertia;
+    float kx = inverseMassAlong(body, s.r, s.rApp, s.fwd);
+    float ky = inverseMassAlong(body, s.r, s.rApp, s.side);
+    if (s.ground) {
+        kx += s.ground->computeImpulseDenominator(toBt(com) + s.r, s.fwd);
+        ky += s.ground->computeImpulseDenominator(toBt(com) + s.r, s.side);
+    }
+    const float muX = w.forwardFriction.extremumValue * w.forwardFriction.stiffness;
+    const float muY = w.sidewaysFriction.extremumValue * w.sidewaysFriction.stiffness;
+    const bool slow = std::sqrt(vx * vx + vy * vy) < kHoldSpeed;
+    const float absMotor = std::fabs(w.motorTorque);
+    const bool braked = w.brakeTorque > absMotor;
+    const bool hold = slow && (braked || absMotor == 0.0f);
+
+    float jx, jy;
+    if (hold && braked) {
+        // Held by the brake: the wheel does not turn; the tyre takes what the brake can hold.
+        w.omega_ = 0;
+        float limit = std::min(muX * load, (w.brakeTorque - absMotor) / radius) * h;
+        jx = kx > 0 ? std::clamp(-vx / kx, -limit, limit) : 0.0f;
+        w.hit_.forwardSlip = tire::forwardSlip(vx, 0.0f);
+    } else {
+        w.omega_ = tire::integrateSpin(w.omega_, h, inertia, w.motorTorque, w.brakeTorque, w.wheelDampingRate);
+        const float slipVel = vx - w.omega_ * radius;
+        const float fSlip = tire::forwardSlip(vx, w.omega_ * radius);
+        float fx = slipVel == 0 ? 0.0f
+                                : -std::copysign(tire::curveValue(w.forwardFriction, fSlip) * w.forwardFriction.stiffness * load, slipVel);
+        const float sSlip = tire::sidewaysSlip(vx, vy);
+        float fy = vy == 0 ? 0.0f
+                           : -std::copysign(tire::curveValue(w.sidewaysFriction, sSlip) * w.sidewaysFriction.stiffness * load, vy);
+        tire::frictionEllipse(fx, fy, muX * load, muY * load);
+        const float kSlip = kx + radius * radius / inertia;
+        jx = tire::clampToZeroing(fx * h, kSlip > 0 ? -slipVel / kSlip : 0.0f);
+        jy = tire::clampToZeroing(fy * h, ky > 0 ? -vy / ky : 0.0f);
+        w.omega_ -= jx * radius / inertia;
+        w.hit_.forwardSlip = fSlip;
+    }
+    w.hit_.sidewaysSlip = tire::sidewaysSlip(vx, vy);
+    if (hold) {
+        float limit = muY * load * h;
+        jy = ky > 0 ? std::clamp(-vy / ky, -limit, limit) : 0.0f;
+    }
+    push(body, s, com, s.fwd * jx + s.side * jy);
+}
+
+btVector3 WheelSimulation::groundVelocity(const WheelStepState& s, const Vec3& com, const btVector3& r) {
+    return s.ground ? s.ground->getVelocityInLocalPoint(toBt(com) + r - s.ground->getCenterOfMassPosition())
+                    : btVector3(0, 0, 0);
+}
+
+void WheelSimulation::push(btRigidBody& body, const WheelStepState& s, const Vec3& com, const btVector3& impulse) {
+    body.applyImpulse(impulse, s.rApp);
+    if (s.ground) s.ground->applyImpulse(-impulse, toBt(com) + s.rApp - s.ground->getCenterOfMassPosition());
 }
 
 void WheelSimulation::finish(Wheel& w, float dt) {

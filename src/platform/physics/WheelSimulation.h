@@ -1,6 +1,8 @@
 #pragma once
 // The wheel updates of one car body inside a physics step (engine-internal; PhysicsWorld calls them).
 class btCollisionWorld;
+class btRigidBody;
+class btVector3;
 
 namespace engine {
 
@@ -8,6 +10,7 @@ struct PhysicsBodyRecord;
 class Wheel;
 struct Vec3;
 struct Quat;
+struct WheelStepState;
 
 class WheelSimulation {
 public:
@@ -20,6 +23,9 @@ public:
 
 private:
     static void computeSprungMasses(PhysicsBodyRecord& b, const Quat& bodyRot, const Vec3& com, float mass);
+    static void tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const Vec3& com, float load, float h);
+    static btVector3 groundVelocity(const WheelStepState& s, const Vec3& com, const btVector3& r);
+    static void push(btRigidBody& body, const WheelStepState& s, const Vec3& com, const btVector3& impulse);
 };
 
 } // namespace engine

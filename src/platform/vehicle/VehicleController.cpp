@@ -24,7 +24,10 @@ constexpr float kBrakeGripShare = 0.95f;
 constexpr float kReverseSpeed = 1.0f;
 } // namespace
 
-void VehicleController::awake() { body_.reset(gameObject().getComponentInParent<Rigidbody>()); }
+void VehicleController::awake() {
+    body_.reset(gameObject().getComponentInParent<Rigidbody>());
+    collectWheels();
+}
 
 void VehicleController::start() {
     if (startEngineOnCreate) engineRunning = true;
@@ -94,10 +97,16 @@ void VehicleController::fixedUpdate() {
     const float dt = Time::fixedDeltaTime();
     DriverInput in;
     AiDriver* ai = gameObject().getComponent<AiDriver>();
-    if (ai && ai->isActiveAndEnabled()) in = ai->drive(*this, dt);
+    const bool computer = ai && ai->isActiveAndEnabled();
+    if (computer) in = ai->drive(*this, dt);
     else if (controlMode != ControlMode::Computer) in = readPlayer();
     if (!canControl) in = DriverInput{0, 0, 1, false};
     applied_ = in;
+    // A parked car (engine off, nobody holding it) keeps whatever torques and brakes others gave its wheels.
+    if (!engineRunning && canControl && !computer) {
+        hasLastYaw_ = false;
+        return;
+    }
     const float forward = forwardSpeed();
     applyToWheels(in, forward);
     applySteerHelper();

@@ -19,7 +19,8 @@
 //   downforce                N per m/s of speed, pressing the car onto the road
 //   tractionControl          0..1: how hard the drive is cut while a driven wheel spins past the peak of
 //                            its curve (0 off); the drive is also never more than the load can take
-//   engineRunning            no drive torque while false
+//   engineRunning            no drive torque while false; a car with its engine off that is neither held
+//                            nor driven by the computer is parked: its wheels keep what others set
 //   startEngineOnCreate      engineRunning becomes true when the car starts (the garage switches it off)
 //   canControl               false holds the car: no throttle, full brakes (count-down, finish)
 //   controlMode              "Keyboard" and "Touch" read the axes "Horizontal" and "Vertical" (the

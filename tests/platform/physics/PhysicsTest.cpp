@@ -139,4 +139,124 @@ TEST_F(PhysicsTest, BadTerrainDataFallsBackToFlatGroundWithAMessage) {
     EXPECT_TRUE(Log::contains("flat ground"));
 }
 
+TEST_F(PhysicsTest, ABodyWithSeveralCollidersEntersAndLeavesAVolumeOnce) {
+    GameObject* volume = box("Gate", {0, 0, 10}, {6, 6, 1}, true);
+    auto* gateJournal = volume->addComponent<Journal>();
+    GameObject* car = w.createObject("Car");
+    car->transform().setPosition({0, 0, 0});
+    auto* rb = car->addComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->mass = 1000;
+    car->addComponent<BoxCollider>()->size = {1.8f, 1, 4};
+    GameObject* roof = w.createObject("Roof");
+    roof->transform().setParent(&car->transform(), false);
+    roof->transform().setLocalPosition({0, 1, 0});
+    roof->addComponent<SphereCollider>()->radius = 0.6f;
+    auto* carJournal = car->addComponent<Journal>();
+    rb->setVelocity({0, 0, 10});
+
+    steps(40); // 8 m: the nose is in
+    EXPECT_EQ(carJournal->lines, (std::vector<std::string>{"enter Gate"}));
+    EXPECT_EQ(gateJournal->lines, (std::vector<std::string>{"enter Car"}));
+    EXPECT_EQ(roof->getComponent<SphereCollider>()->attachedRigidbody(), rb);
+    EXPECT_EQ(roof->getComponent<SphereCollider>()->rootObject(), car);
+    steps(60); // 20 m: through and out
+    EXPECT_EQ(carJournal->lines, (std::vector<std::string>{"enter Gate", "exit Gate"}));
+    EXPECT_EQ(gateJournal->lines, (std::vector<std::string>{"enter Car", "exit Car"}));
+    EXPECT_NEAR(car->transform().position().z, 20.0f, 0.1f); // a volume never pushes
+}
+
+TEST_F(PhysicsTest, CollisionsReportEnterStayAndExitWithTheImpactAndItsNormal) {
+    box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* ball = w.createObject("Ball");
+    ball->transform().setPosition({0, 3, 0});
+    auto* rb = ball->addComponent<Rigidbody>();
+    rb->mass = 2;
+    ball->addComponent<SphereCollider>()->radius = 0.5f;
+    auto* j = ball->addComponent<Journal>();
+    steps(60);
+    ASSERT_EQ(j->lines.size(), 1u);
+    EXPECT_EQ(j->lines[0], "hit Floor");
+    const Collision& c = j->collisions[0];
+    EXPECT_EQ(c.rigidbody, nullptr);
+    ASSERT_GE(c.contactCount, 1);
+    EXPECT_NEAR(c.getContact(0).normal.y, 1.0f, 1e-3f); // from the floor into the ball
+    EXPECT_NEAR(c.getContact(0).point.y, 0.0f, 0.1f); // found after a step of 14 cm
+    EXPECT_EQ(c.getContact(0).thisCollider, ball->getComponent<SphereCollider>());
+    // Falling 2.5 m: about 7 m/s; the floor relative to the ball moves up.
+    EXPECT_NEAR(c.relativeVelocity.y, 7.0f, 0.4f);
+    EXPECT_GT(j->stays, 10);
+    rb->setVelocity({0, 6, 0});
+    steps(10);
+    EXPECT_EQ(j->lines.back(), "left Floor");
+}
+
+TEST_F(PhysicsTest, ForcesFollowTheirModesAndKinematicBodiesPushWithoutBeingPushed) {
+    auto body = [&](const char* name, float mass) {
+        GameObject* o = w.createObject(name);
+        auto* rb = o->addComponent<Rigidbody>();
+        rb->mass = mass;
+        rb->useGravity = false;
+        rb->angularDrag = 0;
+        o->addComponent<SphereCollider>();
+        return rb;
+    };
+    Rigidbody* light = body("Light", 1);
+    Rigidbody* heavy = body("Heavy", 100);
+    light->transform().setPosition({0, 0, 100});
+    heavy->transform().setPosition({0, 0, 200});
+    steps(1);
+    // Acceleration is independent of mass; force is not; impulse and velocity change act at once.
+    light->addForce({0, 8, 0}, ForceMode::Acceleration);
+    heavy->addForce({0, 8, 0}, ForceMode::Acceleration);
+    steps(1);
+    EXPECT_NEAR(light->velocity().y, 0.16f, 1e-4f);
+    EXPECT_NEAR(heavy->velocity().y, 0.16f, 1e-4f);
+    heavy->addForce({100, 0, 0}, ForceMode::Force);
+    light->addForce({0, 0, 3}, ForceMode::Impulse);
+    steps(1);
+    EXPECT_NEAR(heavy->velocity().x, 0.02f, 1e-4f);
+    EXPECT_NEAR(light->velocity().z, 3.0f, 1e-4f);
+    // Forces added between steps sum up (several frames before one step).
+    heavy->setVelocity({});
+    heavy->addRelativeForce({0, 0, 1}, ForceMode::VelocityChange);
+    heavy->addRelativeForce({0, 0, 1}, ForceMode::VelocityChange);
+    steps(1);
+    EXPECT_NEAR(heavy->velocity().z, 2.0f, 1e-4f);
+    EXPECT_NEAR(heavy->getPointVelocity(heavy->worldCenterOfMass() + Vec3{1, 0, 0}).z, 2.0f, 1e-3f);
+
+    // A kinematic paddle moved into a resting ball shoves it and stays on its path.
+    GameObject* paddle = box("Paddle", {-3, 0, 0}, {1, 2, 2});
+    auto* kin = paddle->addComponent<Rigidbody>();
+    kin->isKinematic = true;
+    Rigidbody* ball = body("Ball", 1);
+    ball->transform().setPosition({0, 0, 0});
+    ball->setVelocity({});
+    steps(1);
+    for (int i = 0; i < 60; ++i) {
+        kin->movePosition({-3.0f + 0.1f * float(i + 1), 0, 0});
+        steps(1);
+    }
+    EXPECT_NEAR(paddle->transform().position().x, 3.0f, 1e-4f);
+    EXPECT_GT(ball->transform().position().x, 3.5f);
+    EXPECT_GT(ball->velocity().x, 1.0f);
+}
+
+TEST_F(PhysicsTest, MovingAColliderByCodeIsSeenByTheNextQuery) {
+    GameObject* wall = box("Wall", {0, 0, 10}, {4, 4, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 50, Physics::kDefaultRaycastLayers, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    wall->transform().setPosition({0, 0, 20});
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 50, Physics::kDefaultRaycastLayers, hit));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+    wall->setActive(false);
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 50));
+    wall->setActive(true);
+    wall->getComponent<BoxCollider>()->size = {4, 4, 3}; // a shape field changed at run time
+    steps(1);
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 50, Physics::kDefaultRaycastLayers, hit));
+    EXPECT_NEAR(hit.distance, 18.5f, 1e-3f);
+}
+
 } // namespace

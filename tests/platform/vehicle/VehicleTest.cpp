@@ -1,4 +1,5 @@
-// The test car on flat and tilted ground: rest, acceleration, top speed, braking, holding on a slope.
+// The test car on flat and tilted ground: rest, acceleration, top speed, braking, holding on a slope,
+// losing grip, and the same behaviour at 1 or 8 wheel updates per step.
 #include "VehicleTestSupport.h"
 
 #include "platform/input/Input.h"
@@ -13,6 +14,20 @@ protected:
     void TearDown() override {
         Input::reset();
         DriveTest::TearDown();
+    }
+    // Drives straight at full throttle until `kmh`, then lets go.
+    void reach(VehicleController* car, float kmh) {
+        Input::setAxis("Vertical", 1);
+        runUntil([&] { return car->speed() >= kmh; }, 60);
+        Input::setAxis("Vertical", 0);
+    }
+    // Full braking from the present speed; returns the distance to a standstill.
+    float stoppingDistance(VehicleController* car) {
+        Vec3 from = car->transform().position();
+        Input::setAxis("Vertical", -1);
+        runUntil([&] { return car->speed() < 0.1f; }, 30);
+        Input::setAxis("Vertical", 0);
+        return distance(from, car->transform().position());
     }
 };
 
@@ -33,6 +48,104 @@ TEST_F(VehicleTest, FullThrottleReachesAHundredInBoundsAndNeverPassesTheTopSpeed
     EXPECT_GT(top, car->topSpeed * 0.9f);
     EXPECT_LE(top, car->topSpeed * 1.02f);
     EXPECT_NEAR(car->transform().position().x, 0.0f, 3.0f); // it runs straight (within 3 m over 3 km)
+}
+
+TEST_F(VehicleTest, FullBrakingFromAHundredStopsWithinThirtyToSixtyMetres) {
+    ground({}, 0, {60, 1, 2000});
+    VehicleController* car = this->car({0, 0.1f, -900});
+    ASSERT_TRUE(car);
+    run(1);
+    reach(car, 100);
+    float d = stoppingDistance(car);
+    EXPECT_GE(d, 30.0f);
+    EXPECT_LE(d, 60.0f);
+    EXPECT_NEAR(car->transform().position().x, 0.0f, 0.5f); // no pull to either side under braking
+}
+
+TEST_F(VehicleTest, BrakedCarHoldsOnATenPercentSlopeAndRollsWithoutBrakes) {
+    const float pitch = -std::atan(0.1f) * kRad2Deg; // nose up the slope towards +z
+    ground({}, pitch, {40, 1, 200});
+    VehicleController* car = this->car({0, 0.4f, 0});
+    ASSERT_TRUE(car);
+    car->transform().setRotation(Quat::euler(pitch, 0, 0));
+    car->startEngineOnCreate = false;
+    for (int i = 0; i < car->wheelCount(); ++i) car->wheel(i)->brakeTorque = 1000; // as the garage holds a car
+    car->controlMode = ControlMode::Computer; // no pedal input: the wheel brakes alone hold it
+    run(2);
+    Vec3 held = car->transform().position();
+    run(10);
+    EXPECT_LT(distance(held, car->transform().position()), 0.05f);
+
+    for (int i = 0; i < car->wheelCount(); ++i) car->wheel(i)->brakeTorque = 0;
+    run(5);
+    EXPECT_LT(car->transform().position().z, held.z - 3.0f); // rolled back down
+    EXPECT_LT(car->forwardSpeed(), -1.0f);
+}
+
+TEST_F(VehicleTest, LoweredSidewaysStiffnessMakesTheCarSlideInATurn) {
+    auto lateralSlide = [&](float stiffness) {
+        World::instance().reset();
+        ground({}, 0, {400, 1, 400});
+        VehicleController* car = this->car({0, 0.1f, -150});
+        run(1);
+        reach(car, 70);
+        for (int i = 0; i < car->wheelCount(); ++i) car->wheel(i)->sidewaysFriction.stiffness = stiffness;
+        Input::setAxis("Vertical", 0.3f);
+        Input::setAxis("Horizontal", 1);
+        float worst = 0;
+        for (int i = 0; i < 100; ++i) {
+            run(0.02f);
+            Vec3 local = car->transform().inverseTransformDirection(car->body()->velocity());
+            worst = std::max(worst, std::fabs(local.x));
+        }
+        Input::setAxis("Horizontal", 0);
+        return worst;
+    };
+    float gripping = lateralSlide(1.0f);
+    float sliding = lateralSlide(0.25f);
+    EXPECT_LT(gripping, 4.0f);
+    EXPECT_GT(sliding, gripping * 1.5f);
+}
+
+TEST_F(VehicleTest, RestHeightAndStoppingDistanceDoNotDependOnTheWheelUpdateCount) {
+    struct Result {
+        float restHeight, stop;
+    };
+    auto measure = [&](int substeps) {
+        World::instance().reset();
+        Physics::setWheelSubsteps(substeps);
+        ground({}, 0, {60, 1, 2000});
+        VehicleController* car = this->car({0, 0.1f, -900});
+        run(3);
+        Result r{car->transform().position().y - 0.0f, 0};
+        float compression = car->wheel(0)->compression();
+        EXPECT_NEAR(compression, car->wheel(0)->suspensionDistance * 0.5f, 0.02f) << substeps << " updates";
+        reach(car, 100);
+        r.stop = stoppingDistance(car);
+        return r;
+    };
+    Result one = measure(1), eight = measure(8);
+    EXPECT_NEAR(one.stop, eight.stop, eight.stop * 0.05f);
+    EXPECT_NEAR(one.restHeight, eight.restHeight, 0.01f); // both rest 1 cm apart at most
+}
+
+TEST_F(VehicleTest, HeldCarStaysOnItsGridSlotAndEngineOffGivesNoDrive) {
+    ground({}, 0, {60, 1, 400});
+    VehicleController* car = this->car({0, 0.1f, 0});
+    ASSERT_TRUE(car);
+    car->startEngineOnCreate = false;
+    run(1);
+    EXPECT_FALSE(car->engineRunning);
+    Input::setAxis("Vertical", 1);
+    run(2);
+    EXPECT_LT(car->speed(), 0.5f);
+    car->SetEngine(true);
+    car->SetCanControl(false);
+    run(2);
+    EXPECT_LT(car->speed(), 0.5f);
+    car->SetCanControl(true);
+    run(2);
+    EXPECT_GT(car->speed(), 20.0f);
 }
 
 } // namespace
