@@ -19,6 +19,11 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 OUT = {}  # relative path -> JSON text
 
+# Tyre-grip base stiffness. The driving step divides it by the slip reducers and widens the sideways curve
+# with the steering value, so on this engine's wheel (slip ratio forward, slip angle in radians sideways)
+# it must be far above the default of 2 for the cars to hold the road.
+STIFFNESS = 150
+
 LAYERS = {"Default": 0, "Car": 9, "Road": 10, "Obstacle": 11, "Terrain": 13, "Minimap": 14}
 # The kit cars' obstacle rays see cars and buildings, not the ground.
 HIT_LAYER = (1 << LAYERS["Car"]) | (1 << LAYERS["Obstacle"])
@@ -144,7 +149,7 @@ def car_template(name, paint, control, kind, body="car_body", power=120, limit=2
         "Nitro": {"shiftParticle1": "Boost1#ParticleSystem", "shiftParticle2": "Boost2#ParticleSystem",
                   "wheelParticle1": "Dust1", "wheelParticle2": "Dust2"},
         "Setting": {"StartTimer": start_timer, "carSteer": "Cabin/SteeringWheel", "RayCenter": "RayCenter",
-                    "springs": 30000, "dampers": 3000, "shiftCentre": [0, 0.35, 0], "carPowerF": power,
+                    "springs": 30000, "dampers": 3000, "stiffness": STIFFNESS, "shiftCentre": [0, -0.1, 0], "carPowerF": power,
                     "LimitForwardSpeed": limit, "HitLayer": HIT_LAYER},
         "damage": {"optionalMeshList": ["Body#MeshFilter", "Cabin#MeshFilter"], "demolutionRange": 0.8,
                    "maxMoveDelta": 0.3, "maxCollisionStrength": 20},
@@ -183,7 +188,7 @@ def car_template(name, paint, control, kind, body="car_body", power=120, limit=2
          "components": [{"type": "SpriteRenderer", "fields": {"color": [1, 1, 1, 1]}}]},
         {"name": "MirrorCamera", "position": [0, 1.5, 0.4], "rotation": [0, 180, 0], "active": False,
          "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "depth": 2}}]},
-        {"name": "RayCenter", "position": [0, 0.7, 2.3]},
+        {"name": "RayCenter", "position": [0, 0.7, 1.2]},
     ] + list(extra_children)
     return {"name": name, "layer": "Car", "children": children, "components": [
         {"type": "Rigidbody", "fields": {"mass": 1200, "angularDrag": 0.5, "drag": 0.02}},
@@ -194,11 +199,11 @@ def car_template(name, paint, control, kind, body="car_body", power=120, limit=2
 def light_bar():
     return {"name": "LightBar", "position": [0, 1.7, -0.2], "active": False,
             "components": [
-                {"type": "PoliceLights", "fields": {"RedLights": ["Red1#Light", "Red2#Light"],
-                                                     "BlueLights": ["Blue1#Light", "Blue2#Light"]}},
+                {"type": "PoliceLights", "fields": {"RedLights": ["LightBar/Red1#Light", "LightBar/Red2#Light"],
+                                                     "BlueLights": ["LightBar/Blue1#Light", "LightBar/Blue2#Light"]}},
                 {"type": "AudioSource", "fields": {"clip": "audio:pursuit/siren", "loop": True, "playOnAwake": True,
                                                    "spatialBlend": 1}},
-                {"type": "ArrowSwap", "fields": {"RedLights": ["RedLens"], "BlueLights": ["BlueLens"]}}],
+                {"type": "ArrowSwap", "fields": {"RedLights": ["LightBar/RedLens"], "BlueLights": ["LightBar/BlueLens"]}}],
             "children": [
                 lamp("Red1", [-0.5, 0, 0], [1, 0, 0, 1]), lamp("Red2", [-0.25, 0, 0], [1, 0, 0, 1]),
                 lamp("Blue1", [0.25, 0, 0], [0, 0.2, 1, 1]), lamp("Blue2", [0.5, 0, 0], [0, 0.2, 1, 1]),
@@ -218,13 +223,13 @@ def templates():
     write("assets/templates/pursuit/user_car.json",
           car_template("UserCar", "user_paint", "PC", "User", power=160, start_timer=1.0))
     write("assets/templates/pursuit/traffic_car.json", car_template("TrafficCar", "traffic_paint", "AI", "Traffic",
-                                                                   power=90, limit=120))
+                                                                   power=90, limit=70))
     write("assets/templates/pursuit/traffic_van.json", car_template("TrafficVan", "van_paint", "AI", "Traffic",
-                                                                   body="van_body", power=80, limit=100))
+                                                                   body="van_body", power=80, limit=60))
     write("assets/templates/pursuit/escape_car.json", car_template("EscapeCar", "escape_paint", "AI", "Escape",
-                                                                  power=130, limit=160))
+                                                                  power=130, limit=100))
     write("assets/templates/pursuit/police_car.json",
-          car_template("PoliceCar", "police_paint", "AI", "Police", power=110, limit=130,
+          car_template("PoliceCar", "police_paint", "AI", "Police", power=110, limit=50,
                        extra_children=[light_bar()], police={"PoliceLights": "LightBar", "RangeChase": 150}))
     write("assets/templates/pursuit/helicopter.json", {
         "name": "Helicopter", "components": [
@@ -232,7 +237,7 @@ def templates():
             {"type": "BoxCollider", "fields": {"size": [2.5, 2.5, 8], "center": [0, 0, 0]}},
             {"type": "FlightHelicopter", "fields": {
                 "TargetTag": ["Player"], "MainRotor": "MainRotor", "Spot": "Spot", "TimeToLock": 8,
-                "Speed": 10, "SpeedMax": 16, "heightMin": 40, "DistanceAttack": 300, "RotationSpeed": 20}}],
+                "Speed": 8, "SpeedMax": 12, "heightMin": 40, "DistanceAttack": 1500, "RotationSpeed": 20}}],
         "children": [
             {"name": "Hull", "scale": [2.5, 2.5, 8],
              "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:sphere"}},
@@ -251,21 +256,39 @@ def templates():
 # ---------------------------------------------------------------- the scene
 
 RING = 250    # half-side of the ring road
+USER = 220    # the user's loop: x and z from -USER to 0 and USER (a street inside the ring)
 CORNER = 40   # corners are cut this far from the corner point
 SIZE = 900    # terrain side
 TOWN = 300    # flat half-width of the town
 
 
-def rounded_loop(x0, z0, x1, z1, cut, clockwise=True):
-    """16 points round a rectangle: two per corner where it is cut, two more along each side."""
-    corners = [(x0, z0), (x0, z1), (x1, z1), (x1, z0)] if clockwise else [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
-    pts = []
-    for i in range(4):
-        a, b = corners[i], corners[(i + 1) % 4]
-        length = math.hypot(b[0] - a[0], b[1] - a[1])
-        ux, uz = (b[0] - a[0]) / length, (b[1] - a[1]) / length
-        for t in (cut, length / 2 - (length / 2 - cut) / 2, length / 2 + (length / 2 - cut) / 2, length - cut):
-            pts.append((a[0] + ux * t, a[1] + uz * t))
+POINTS = 96   # waypoints per route: every route has as many, so that any "Way" object's index is a route index
+
+
+def rounded_loop(x0, z0, x1, z1, radius, count=POINTS):
+    """`count` points evenly spaced round a rectangle with rounded corners, clockwise seen from above: north
+    up the west side, east along the north side, south, then west."""
+    fine = []
+    corners = [((x0 + radius, z1 - radius), 180), ((x1 - radius, z1 - radius), 90),
+               ((x1 - radius, z0 + radius), 0), ((x0 + radius, z0 + radius), -90)]
+    for (cx, cz), a0 in corners:
+        # the side that leads into the corner, then its quarter arc
+        for k in range(0, 91, 3):
+            a = math.radians(a0 - k)
+            fine.append((cx + radius * math.cos(a), cz + radius * math.sin(a)))
+    fine.append(fine[0])
+    lengths = [0.0]
+    for a, b in zip(fine, fine[1:]):
+        lengths.append(lengths[-1] + math.dist(a, b))
+    total = lengths[-1]
+    pts, j = [], 0
+    for k in range(count):
+        d = total * k / count
+        while lengths[j + 1] < d:
+            j += 1
+        t = (d - lengths[j]) / max(lengths[j + 1] - lengths[j], 1e-9)
+        a, b = fine[j], fine[j + 1]
+        pts.append((a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t))
     return pts
 
 
@@ -283,7 +306,7 @@ def on_route(pts, i, t=0.5):
     return [a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t], heading(a, b)
 
 
-def car(name, template, pts, i, route_name, t=0.5, fields=None, tag=None):
+def car(name, template, pts, i, route_name, t=0.7, fields=None, tag=None):
     (x, z), yaw = on_route(pts, i, t)
     o = {"name": name, "template": f"template:pursuit/{template}", "position": r3([x, 0.2, z]),
          "rotation": [0, round(yaw, 3), 0]}
@@ -318,7 +341,7 @@ def buildings():
     n = 0
     # Blocks between the streets, kept clear of the routes, of the police beat and of the band between the
     # beat and the user's loop where the police chase.
-    spots = [(x, -125, 60, 40) for x in (-165, -55, 55, 165)]
+    spots = [(x, -125, 60, 40) for x in (-55, 55)]
     spots += [(x, 150, 60, 40) for x in (-165, 165)]
     spots += [(x, z, 30, 40) for x in (-285, 285) for z in (-150, 0, 150)]
     for bx, bz, sx, sz in spots:
@@ -370,22 +393,22 @@ def canvas():
 
 def scene():
     ring = rounded_loop(-RING, -RING, RING, RING, CORNER)
-    beat = rounded_loop(-70, 60, 70, 200, 25)
-    user = rounded_loop(-RING, -RING, RING, 0, CORNER)
+    beat = rounded_loop(-90, 60, 90, 200, 40)
+    user = rounded_loop(-USER, -USER, USER, 0, CORNER)
     objects = [
         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "fields": {"type": "Directional"}}]},
         terrain(), buildings(),
         route("RingRoad", ring), route("PoliceBeat", beat), route("UserLoop", user),
-        car("UserCar", "user_car", user, 13, "UserLoop", t=0.2),
-        car("EscapeCar", "escape_car", ring, 2, "RingRoad"),
-        car("Traffic1", "traffic_car", ring, 6, "RingRoad"),
-        car("Traffic2", "traffic_van", ring, 9, "RingRoad"),
-        car("Traffic3", "traffic_car", ring, 12, "RingRoad"),
-        car("Traffic4", "traffic_car", ring, 15, "RingRoad"),
-        car("Police1", "police_car", beat, 1, "PoliceBeat"),
-        car("Police2", "police_car", beat, 9, "PoliceBeat"),
+        car("UserCar", "user_car", user, 66, "UserLoop"),
+        car("EscapeCar", "escape_car", ring, 4, "RingRoad"),
+        car("Traffic1", "traffic_car", ring, 12, "RingRoad"),
+        car("Traffic2", "traffic_van", ring, 20, "RingRoad"),
+        car("Traffic3", "traffic_car", ring, 30, "RingRoad"),
+        car("Traffic4", "traffic_car", ring, 90, "RingRoad"),
+        car("Police1", "police_car", beat, 10, "PoliceBeat"),
+        car("Police2", "police_car", beat, 58, "PoliceBeat"),
         {"name": "Helicopter", "template": "template:pursuit/helicopter", "position": [-300, 70, 250],
-         "rotation": [0, 120, 0]},
+         "rotation": [0, 90, 0]},
         {"name": "Main Camera", "position": [0, 8, -20], "components": [
             {"type": "Camera", "fields": {"fieldOfView": 60, "farClipPlane": 2000}},
             {"type": "AudioListener"},

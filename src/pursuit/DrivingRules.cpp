@@ -82,9 +82,13 @@ float gearRatio(std::span<const float> gears, int gear) {
 }
 
 float steerLock(float steer, float maxSteer, float speed, float maxSteerAngle) {
-    if (!(maxSteerAngle > 1)) return steer * maxSteer;
-    float divisor = std::clamp(speed / maxSteerAngle, 1.0f, maxSteerAngle);
-    return steer * maxSteer / divisor;
+    float divisor = maxSteerAngle > 1 ? std::clamp(speed / maxSteerAngle, 1.0f, maxSteerAngle) : 1.0f;
+    return clampToLock(steer * maxSteer / divisor, maxSteer);
+}
+
+float clampToLock(float angle, float maxSteer) {
+    const float lock = std::fabs(maxSteer);
+    return std::isfinite(angle) ? std::clamp(angle, -lock, lock) : 0.0f;
 }
 
 BrakeResult brakeAndGrip(bool brake, float accel, bool backWheel, bool neutral, float speed, float steer,

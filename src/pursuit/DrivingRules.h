@@ -46,9 +46,12 @@ float efficiency(std::span<const float> table, float step, float motorRPM);
 // The gear ratio at `gear`, or 0 for an empty ratio list; the index is clamped into the list.
 float gearRatio(std::span<const float> gears, int gear);
 
-// Front steering lock: steer × maxSteer divided by clamp(speed / maxSteerAngle, 1, maxSteerAngle), so the
-// lock shrinks with speed. A maxSteerAngle that is not above 1 leaves the full lock.
+// Steer angle of a wheel: steer × maxSteer divided by clamp(speed / maxSteerAngle, 1, maxSteerAngle), so the
+// lock shrinks with speed, and never past the wheel's own lock ±maxSteer (the computer's steering value
+// reaches ±maxSteerAngle, which would turn the wheels round). A maxSteerAngle not above 1 divides by 1.
 float steerLock(float steer, float maxSteer, float speed, float maxSteerAngle);
+// An angle held within ±maxSteer.
+float clampToLock(float angle, float maxSteer);
 
 // What the brake-and-grip rule did to one wheel.
 enum class WheelBrake {

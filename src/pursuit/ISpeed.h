@@ -221,6 +221,8 @@ public:
     void onCollisionEnter(const engine::Collision& c) override;
     void onCollisionStay(const engine::Collision& c) override;
 
+    // Vertices moved by dents so far, over every dented mesh (one vertex moved twice counts twice).
+    int dentedVertices() const { return dentedVertices_; }
     // False when neither axle drives: the car then never drives.
     bool anyAxleDrives() const { return Wheels.wheels.frontWheelDrive || Wheels.wheels.backWheelDrive; }
 
@@ -241,7 +243,7 @@ private:
     // Damage (ISpeedDamage.cpp).
     void collectDamageMeshes();
 
-    bool engineWasOn_ = false;
+    int dentedVertices_ = 0;
     std::array<engine::Ref<engine::AudioSource>, 4> particleSound_;
     std::array<engine::Ref<engine::ParticleSystem>, 4> particleSystem_;
     std::vector<engine::GameObject*> found_; // scratch for tag searches, kept to avoid allocating per frame

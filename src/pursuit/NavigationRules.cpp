@@ -14,6 +14,9 @@ void frontRay(bool hit, Demands& d, float& stuck, float carPowerF, float carPowe
             d.brake = false;
             d.backward = true;
             d.accel = -d.accel;
+            // The driving step sets the throttle sign again every step and an automatic box never sits in
+            // reverse, so backing out needs the reverse power demand until the road ahead clears.
+            d.carPower = carPowerR;
         }
     } else {
         d.carPower = carPowerF;

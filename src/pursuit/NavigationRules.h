@@ -32,7 +32,8 @@ struct Demands {
 // Length of the front ray at a speed; the side rays are half of it.
 inline float rayLength(float speed) { return 25.0f + 0.25f * speed; }
 
-// The front ray's effect. `stuck` counts frames with an obstacle ahead.
+// The front ray's effect. `stuck` counts frames with an obstacle ahead; past kStuckBackOut the car backs out
+// with the reverse power demand, and past kStuckGiveUp the count restarts.
 void frontRay(bool hit, Demands& d, float& stuck, float carPowerF, float carPowerR);
 // The side rays' effect: rightTurned is the ray turned −12.5°, leftTurned the one turned +12.5°.
 void sideRays(bool rightTurnedHit, bool leftTurnedHit, Demands& d);

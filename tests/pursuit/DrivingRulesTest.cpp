@@ -143,8 +143,12 @@ TEST(SteerLock, ShrinksWithSpeed) {
     for (auto c : {Case{0, 12}, Case{12, 12}, Case{24, 6}, Case{72, 2}, Case{144, 1}, Case{1000, 1}})
         EXPECT_FLOAT_EQ(steerLock(1, 12, c.speed, 12), c.want) << c.speed;
     EXPECT_FLOAT_EQ(steerLock(-0.5f, 12, 24, 12), -3);
+    // the computer's steering value reaches ±12: the wheels stop at their lock
+    EXPECT_FLOAT_EQ(steerLock(-12, 12, 0, 12), -12);
+    EXPECT_FLOAT_EQ(steerLock(5, 12, 24, 12), 12);
+    EXPECT_FLOAT_EQ(steerLock(5, 12, 120, 12), 6);
     EXPECT_FLOAT_EQ(steerLock(1, 0, 24, 12), 0) << "back wheels do not steer";
-    EXPECT_FLOAT_EQ(steerLock(1, 0.5f, 50, 0.5f), 0.5f) << "a lock of 1 or less is never divided";
+    EXPECT_FLOAT_EQ(steerLock(0.5f, 0.5f, 50, 0.5f), 0.25f) << "a lock of 1 or less is never divided";
     EXPECT_FLOAT_EQ(steerLock(1, 0, 0, 0), 0);
 }
 

@@ -15,18 +15,21 @@ TEST(FrontRay, StuckCountsBackOutAndGiveUp) {
     EXPECT_TRUE(d.brake);
     EXPECT_FALSE(d.backward);
     EXPECT_EQ(d.carPower, 0);
-    // Frame 251: backs out, with the throttle sign flipped in every such frame.
+    // Frame 251: backs out with the reverse power, the throttle sign flipped in every such frame.
     frontRay(true, d, stuck, 120, -20);
     EXPECT_FALSE(d.brake);
     EXPECT_TRUE(d.backward);
     EXPECT_EQ(d.accel, -1);
+    EXPECT_EQ(d.carPower, -20);
     frontRay(true, d, stuck, 120, -20);
     EXPECT_EQ(d.accel, 1);
     while (stuck < 500) frontRay(true, d, stuck, 120, -20);
-    EXPECT_EQ(d.carPower, 0) << "at 500 it still waits";
+    EXPECT_EQ(stuck, 500);
     frontRay(true, d, stuck, 120, -20);
     EXPECT_EQ(d.carPower, -20) << "past 500 the reverse power";
     EXPECT_EQ(stuck, 0) << "and the count restarts";
+    frontRay(true, d, stuck, 120, -20);
+    EXPECT_EQ(d.carPower, 0) << "a fresh count waits again";
     // A clear road resets everything.
     frontRay(true, d, stuck, 120, -20);
     frontRay(false, d, stuck, 120, -20);

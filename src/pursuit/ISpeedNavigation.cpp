@@ -1,0 +1,151 @@
+// Route following, obstacle rays and the police chase of a computer-driven kit car: they only set the
+// driving demands that the driving step turns into motion.
+#include <limits>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/AudioSource.h"
+#include "pursuit/ISpeed.h"
+#include "pursuit/NavigationRules.h"
+#include "pursuit/WayRoad.h"
+
+namespace pursuit {
+
+using engine::Vec3;
+namespace nav = navigation;
+
+namespace {
+nav::Demands demandsOf(const ISpeed& s) {
+    nav::Demands d;
+    d.steer = s.info.steer;
+    d.carPower = s.info.carPower;
+    d.accel = s.info.accel;
+    d.brake = s.info.brake;
+    d.slow = s.info.slow;
+    d.turbo = s.info.turbo;
+    d.shifmotor = s.Setting.shifmotor;
+    d.backward = s.Backward;
+    d.sideRaysL = s.info.SideRaysL;
+    d.sideRaysR = s.info.SideRaysR;
+    return d;
+}
+
+void applyDemands(ISpeed& s, const nav::Demands& d) {
+    s.info.steer = d.steer;
+    s.info.carPower = d.carPower;
+    s.info.accel = d.accel;
+    s.info.brake = d.brake;
+    s.info.slow = d.slow;
+    s.info.turbo = d.turbo;
+    s.Setting.shifmotor = d.shifmotor;
+    s.Backward = d.backward;
+    s.info.SideRaysL = d.sideRaysL;
+    s.info.SideRaysR = d.sideRaysR;
+}
+} // namespace
+
+void ISpeed::FindClosestWay() {
+    found_.clear();
+    engine::World::instance().findAllWithTag("Way", found_);
+    waypoints.waypoints2.clear();
+    const Vec3 me = transform().position();
+    waypoints.distance = std::numeric_limits<float>::infinity();
+    for (engine::GameObject* way : found_) {
+        waypoints.waypoints2.emplace_back(way);
+        const float sq = (way->transform().position() - me).sqrLength();
+        if (sq < waypoints.distance) {
+            waypoints.closest.reset(way);
+            waypoints.distance = sq;
+            waypoints.currentWaypoint = way->transform().siblingIndex();
+        }
+    }
+}
+
+void ISpeed::police() {
+    if (type != Type::Police) return;
+    engine::GameObject* target = engine::World::instance().findWithTag("Player");
+    Police.Target.reset(target);
+    if (target) Police.distance = engine::distance(target->transform().position(), transform().position());
+    if (nav::chases(target != nullptr, Police.RangeChase, Police.distance)) {
+        waypoints.WaypointPosition = target->transform().position();
+        Police.Chase = true;
+    } else {
+        FindClosestWay();
+        Police.Chase = false;
+    }
+    if (Police.PoliceLights && Police.PoliceLights->activeSelf() != Police.Chase)
+        Police.PoliceLights->setActive(Police.Chase);
+}
+
+void ISpeed::obstacleRays() {
+    if (controlMode != ControlMode::AI || !Setting.Engine || !Setting.rayMod) return;
+    if (!Setting.RayCenter) Setting.RayCenter.reset(&gameObject());
+    const engine::Transform& center = Setting.RayCenter->transform();
+    const Vec3 o = center.position();
+    const Vec3 f = center.forward();
+    const float length = nav::rayLength(info.speed);
+    engine::RaycastHit hit;
+    const engine::Rigidbody* self = carBody.get();
+    auto cast = [&](const Vec3& dir, float len) {
+        return engine::Physics::raycastIgnoring(self, o, dir, len, Setting.HitLayer, hit);
+    };
+
+    nav::Demands d = demandsOf(*this);
+    const bool ahead = cast(f, length);
+    nav::frontRay(ahead, d, waypoints.stuck, Setting.carPowerF, Setting.carPowerR);
+    info.FrontRay = ahead;
+    if (engine::AudioSource* horn = Sounds.Horn.get()) {
+        // The horn sits on its own object; switching the car's own object off would stop the car.
+        engine::GameObject& hornObject = horn->gameObject();
+        if (&hornObject != &gameObject() && hornObject.activeSelf() != ahead) hornObject.setActive(ahead);
+    }
+    const Vec3 up = transform().up();
+    const bool right = cast(engine::Quat::angleAxis(-nav::kSideRayAngle, up) * f, length / 2);
+    const bool left = cast(engine::Quat::angleAxis(nav::kSideRayAngle, up) * f, length / 2);
+    nav::sideRays(right, left, d);
+    applyDemands(*this, d);
+}
+
+void ISpeed::Navigation() {
+    WayRoad* road = waypoints.Waypoints.get();
+    if (!road) return;
+    road->fill();
+    const int count = road->count();
+    if (count == 0) {
+        engine::Log::warnOnce("ISpeed.route." + gameObject().name(),
+                              "ISpeed on '" + gameObject().name() + "': its route has no waypoints");
+        return;
+    }
+    nav::wrapWaypoint(waypoints.currentWaypoint, waypoints.Lap, count);
+    const engine::Transform& me = transform();
+    engine::GameObject* target = Police.Target.get();
+    if (Police.Chase && target) {
+        waypoints.WaypointPosition = me.inverseTransformPoint(target->transform().position());
+    } else {
+        if (engine::GameObject* p = road->point(waypoints.currentWaypoint))
+            waypoints.WaypointPosition = me.inverseTransformPoint(p->transform().position());
+        if (waypoints.currentWaypoint < count - 1)
+            if (engine::GameObject* n = road->point(waypoints.currentWaypoint + 1))
+                waypoints.nextWaypointPosition = me.inverseTransformPoint(n->transform().position());
+    }
+
+    if (controlMode == ControlMode::AI) {
+        nav::Demands d = demandsOf(*this);
+        nav::routeDemands(d, waypoints.WaypointPosition, waypoints.nextWaypointPosition, info.speed,
+                          Setting.maxSteerAngle);
+        applyDemands(*this, d);
+        waypoints.Dis = waypoints.WaypointPosition.length();
+    }
+
+    const float r = nav::reachRadius(waypoints.NextWay, engine::Random::value());
+    if (r > waypoints.WaypointPosition.length()) ++waypoints.currentWaypoint;
+    if (waypoints.closest) {
+        int i = nav::closestIndex(waypoints.currentWaypoint, static_cast<int>(waypoints.waypoints2.size()), count);
+        if (i >= 0)
+            if (engine::GameObject* p = road->point(i)) waypoints.closest.reset(p);
+    }
+}
+
+} // namespace pursuit
