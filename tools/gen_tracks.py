@@ -1,0 +1,594 @@
+#!/usr/bin/env python3
+"""Writes the three race scenes and their content:
+
+  assets/scenes/Track1.json, Track2.json, Track3.json   one closed circuit each (races and time trials)
+  assets/templates/race/opponent_<NN>.json              the computer-driven cars of the grid, one per entry
+  assets/meshes/race/, materials/race/, anims/race/, audio/race/, sprites/race/, textures/race/
+
+Run from anywhere: python3 tools/gen_tracks.py. The output is committed; edit this script, not the files.
+
+What a race scene holds, and why in this order. The engine starts components in the order of the objects
+in the file. "Main Camera" (StartGame) and the canvases come before "GameManager" (AICarsSetting), so the
+labels and the count-down exist when the player's car is built; the car is created inside AICarsSetting's
+start-up, after the opponents, which therefore start before it.
+
+Track layout. Every circuit starts with a straight along +x: the start and finish line ("W-P-C" child 0,
+tagged "Pos", so that driving off the grid counts as the first checkpoint), with the grid behind it. The
+time-trial intro camera is placed from "Waypoint 000" (on the line) and looks along +x. A lap crosses all
+18 checkpoints: the player's 16th arms the line, so a race is one lap ending on the line.
+
+Grid. Entry 8 of `AICars` is the player's slot, at the front; entries 5, 9, 10, 11 and 12 are the
+opponents' slots behind it, two abreast. The other entries wait further back and are removed by the class
+filter before the first frame. The cars kept for a "Khareji" player (5, 6, 9, 11, 12) and for an "Irani"
+one (11, 14, 15, 17, 18) are of that class; car 11 is kept for both.
+"""
+import json
+import math
+import pathlib
+
+ROOT_DIR = pathlib.Path(__file__).resolve().parent.parent
+ASSETS = ROOT_DIR / "assets"
+
+ROAD_WIDTH = 16.0
+WALL_GAP = 1.0          # from the road's edge to the wall, m
+WALL_HEIGHT = 1.2
+CHECKPOINTS = 18
+WAYPOINT_SPACING = 10.0
+GRID_ROW = 9.0          # m between grid rows
+GRID_LATERAL = 3.5      # m either side of the centre line
+GRID_ENTRIES = 19
+
+# Opponents: entry -> (class, lane offset for its computer driver, m). The kept cars of each class take
+# different lanes so that a slower car ahead can be passed.
+KHAREJI_KEPT = (5, 6, 9, 11, 12)
+IRANI_KEPT = (11, 14, 15, 17, 18)
+LANES = {5: 3.5, 6: -3.5, 9: -1.5, 11: 1.5, 12: -5.0, 14: 3.5, 15: -3.5, 17: -1.5, 18: 5.0}
+
+TRACKS = {
+    # Control points of the centre line (x, z), m; a closed Catmull-Rom curve runs through them.
+    "Track1": {
+        "points": [(-160, 0), (0, 0), (160, 0), (250, 20), (290, 90), (260, 160), (170, 180), (100, 150),
+                   (40, 190), (-60, 200), (-160, 180), (-230, 120), (-240, 50)],
+        "start": (40, 0),
+        "ground": [0.32, 0.55, 0.25, 1],
+    },
+    "Track2": {
+        "points": [(-140, 0), (20, 0), (180, 0), (280, 40), (300, 130), (230, 170), (160, 130), (100, 170),
+                   (120, 250), (40, 300), (-80, 280), (-170, 200), (-200, 90)],
+        "start": (60, 0),
+        "ground": [0.62, 0.55, 0.36, 1],
+    },
+    "Track3": {
+        "points": [(-150, 0), (0, 0), (150, 0), (260, 30), (320, 120), (280, 230), (180, 250), (120, 190),
+                   (40, 170), (-40, 240), (-150, 250), (-230, 170), (-220, 60)],
+        "start": (30, 0),
+        "ground": [0.85, 0.87, 0.9, 1],
+    },
+}
+
+PLACE_SIZE = (220, 60)
+
+
+# --------------------------------------------------------------------------- geometry
+
+def catmull_rom(points, samples_per_segment=40):
+    """Dense points of the closed centripetal Catmull-Rom curve through `points`."""
+    n = len(points)
+    out = []
+    for i in range(n):
+        p0, p1, p2, p3 = (points[(i + k - 1) % n] for k in range(4))
+
+        def tj(ti, a, b):
+            return ti + math.dist(a, b) ** 0.5
+
+        t0 = 0.0
+        t1 = tj(t0, p0, p1)
+        t2 = tj(t1, p1, p2)
+        t3 = tj(t2, p2, p3)
+        for s in range(samples_per_segment):
+            t = t1 + (t2 - t1) * s / samples_per_segment
+
+            def mix(a, b, ta, tb):
+                if tb == ta:
+                    return a
+                return tuple(((tb - t) * a[k] + (t - ta) * b[k]) / (tb - ta) for k in range(2))
+
+            a1 = mix(p0, p1, t0, t1)
+            a2 = mix(p1, p2, t1, t2)
+            a3 = mix(p2, p3, t2, t3)
+            b1 = mix(a1, a2, t0, t2)
+            b2 = mix(a2, a3, t1, t3)
+            out.append(mix(b1, b2, t1, t2))
+    return out
+
+
+def resample(dense, spacing):
+    """Points every `spacing` m along the closed polyline, starting at its first point."""
+    closed = dense + [dense[0]]
+    lengths = [0.0]
+    for a, b in zip(closed, closed[1:]):
+        lengths.append(lengths[-1] + math.dist(a, b))
+    total = lengths[-1]
+    count = max(8, round(total / spacing))
+    step = total / count
+    out, j = [], 0
+    for k in range(count):
+        s = k * step
+        while lengths[j + 1] < s:
+            j += 1
+        seg = lengths[j + 1] - lengths[j]
+        f = 0 if seg == 0 else (s - lengths[j]) / seg
+        a, b = closed[j], closed[j + 1]
+        out.append((a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f))
+    return out, total
+
+
+class Centreline:
+    """The circuit's centre line sampled every metre, measured from the start line."""
+
+    def __init__(self, points, start):
+        dense = catmull_rom(points)
+        pts, self.length = resample(dense, 1.0)
+        first = min(range(len(pts)), key=lambda i: math.dist(pts[i], start))
+        self.pts = pts[first:] + pts[:first]
+        self.n = len(self.pts)
+        self.step = self.length / self.n
+
+    def at(self, s):
+        """Position (x, z) and unit heading (fx, fz) at route distance s (wraps)."""
+        u = (s / self.step) % self.n
+        i = int(u)
+        f = u - i
+        a, b = self.pts[i], self.pts[(i + 1) % self.n]
+        p = (a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f)
+        c, d = self.pts[(i - 2) % self.n], self.pts[(i + 3) % self.n]
+        dx, dz = d[0] - c[0], d[1] - c[1]
+        l = math.hypot(dx, dz) or 1.0
+        return p, (dx / l, dz / l)
+
+    def min_radius(self):
+        best = 1e9
+        for i in range(self.n):
+            a, b, c = self.pts[i - 4], self.pts[i], self.pts[(i + 4) % self.n]
+            ab, bc, ca = math.dist(a, b), math.dist(b, c), math.dist(c, a)
+            cross = abs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]))
+            if cross > 1e-9:
+                best = min(best, ab * bc * ca / (2 * cross))
+        return best
+
+
+def yaw_of(f):
+    """Yaw in degrees that turns +z onto the heading f (clockwise seen from above)."""
+    return math.degrees(math.atan2(f[0], f[1]))
+
+
+def right_of(f):
+    return (f[1], -f[0])
+
+
+def r3(v):
+    return [round(x, 3) for x in v]
+
+
+# --------------------------------------------------------------------------- asset files
+
+def write(rel, data):
+    path = ASSETS / rel
+    path.parent.mkdir(parents=True, exist_ok=True)
+    text = json.dumps(data, ensure_ascii=False, indent=1)
+    path.write_text(text + "\n", encoding="utf-8")
+
+
+def strip_mesh(line, offset_a, offset_b, y_a, y_b, closed=True):
+    """A strip between two offsets across (or two heights) along the line: vertices and triangles."""
+    verts, tris = [], []
+    n = len(line)
+    for p, f in line:
+        r = right_of(f)
+        verts.append([round(p[0] + r[0] * offset_a, 3), round(y_a, 3), round(p[1] + r[1] * offset_a, 3)])
+        verts.append([round(p[0] + r[0] * offset_b, 3), round(y_b, 3), round(p[1] + r[1] * offset_b, 3)])
+    segments = n if closed else n - 1
+    for i in range(segments):
+        a, b = 2 * i, 2 * ((i + 1) % n)
+        tris += [a, b, a + 1, a + 1, b, b + 1]
+    return verts, tris
+
+
+def mesh_asset(verts, tris, up=True):
+    normals = [[0, 1, 0]] * len(verts) if up else None
+    d = {"vertices": verts, "triangles": tris}
+    if normals:
+        d["normals"] = normals
+    return d
+
+
+def materials():
+    flat = {
+        "road": [0.2, 0.2, 0.22, 1], "wall": [0.85, 0.85, 0.85, 1], "kerb": [0.8, 0.1, 0.1, 1],
+        "line": [0.95, 0.95, 0.95, 1], "barrel": [0.9, 0.45, 0.05, 1], "gantry": [0.15, 0.15, 0.6, 1],
+        "marker": [1.0, 0.85, 0.1, 1], "nitro": [0.3, 0.6, 1.0, 1],
+        "skidmarks": [0.05, 0.05, 0.05, 1],
+    }
+    for name, colour in flat.items():
+        write(f"materials/race/{name}.json", {"properties": {"_Color": colour}})
+    for t, spec in TRACKS.items():
+        write(f"materials/race/{t.lower()}_ground.json", {"properties": {"_Color": spec["ground"]}})
+    # One body per grid entry: the looks drawn for one opponent must not repaint another.
+    for i in range(GRID_ENTRIES):
+        hue = i / GRID_ENTRIES
+        colour = [round(0.35 + 0.5 * abs(math.sin(math.pi * (hue + k / 3))), 3) for k in range(3)] + [1]
+        write(f"materials/race/opponent_body_{i:02d}.json",
+              {"shader": "shader:car_body",
+               "properties": {"_Color": colour, "_Metallic": 0.3, "_Glossiness": 0.6}})
+
+
+def small_assets():
+    write("textures/race/lamps.json", {"width": 96, "height": 32})
+    for k, name in enumerate(("lamp_red", "lamp_yellow", "lamp_green")):
+        write(f"sprites/race/{name}.json", {"texture": "texture:race/lamps", "rect": [32 * k, 0, 32, 32]})
+    write("sprites/race/lamp_off.json", {"texture": "texture:race/lamps", "rect": [0, 0, 1, 1]})
+    for k, length in enumerate((142.0, 165.5, 131.0, 178.0, 150.5)):
+        write(f"audio/race/music_{k + 1}.json", {"length": length, "frequency": 44100, "channels": 2})
+    write("anims/race/finish_window.json", {
+        "length": 0.5,
+        "tracks": [{"property": "scale", "keys": [[0, 0, 0, 0], [0.5, 1, 1, 1]]}]})
+    write("anims/race/finish_window_hidden.json", {
+        "length": 0, "tracks": [{"property": "scale", "keys": [[0, 0, 0, 0]]}]})
+
+
+def flyover_clip(track, line):
+    """The race-mode intro: a sweep from above the far side of the grid down behind the start line; the
+    camera component switches off at the end, which starts the count-down."""
+    (sx, sz), f = line.at(0)
+    r = right_of(f)
+    keys_p, keys_r = [], []
+    path = [  # (time, metres along, metres across, height, pitch, yaw offset)
+        (0.0, 60, -40, 30, 30, -120),
+        (1.5, 10, -30, 18, 25, -70),
+        (3.0, -45, -4, 6, 12, 0),
+    ]
+    base_yaw = yaw_of(f)
+    for t, along, across, h, pitch, dyaw in path:
+        x = sx + f[0] * along + r[0] * across
+        z = sz + f[1] * along + r[1] * across
+        keys_p.append([t, round(x, 2), h, round(z, 2)])
+        keys_r.append([t, pitch, round(base_yaw + dyaw, 2), 0])
+    write(f"anims/race/{track.lower()}_flyover.json", {
+        "length": 3.0,
+        "tracks": [{"property": "position", "keys": keys_p},
+                   {"property": "rotation", "keys": keys_r},
+                   {"property": "Camera.enabled", "keys": [[0, True], [3.0, False]]}]})
+
+
+# --------------------------------------------------------------------------- templates
+
+WHEELS = (("WheelFL", -0.8, 1.35, "tire_fl11"), ("WheelFR", 0.8, 1.35, "tire_fr11"),
+          ("WheelRL", -0.8, -1.35, "tire_rl11"), ("WheelRR", 0.8, -1.35, "tire_rr11"))
+
+
+def mesh(name, mesh_ref, material, position, scale, rotation=None, children=None, tag=None, layer=None):
+    o = {"name": name, "position": r3(position), "scale": r3(scale),
+         "components": [{"type": "MeshFilter", "fields": {"mesh": mesh_ref}},
+                        {"type": "MeshRenderer", "fields": {"materials": [material]}}]}
+    if rotation:
+        o["rotation"] = r3(rotation)
+    if children:
+        o["children"] = children
+    if tag:
+        o["tag"] = tag
+    if layer:
+        o["layer"] = layer
+    return o
+
+
+def opponent_class(i):
+    if i in KHAREJI_KEPT:
+        return "Khareji"
+    if i in IRANI_KEPT:
+        return "Irani"
+    return "Khareji" if i % 2 else "Irani"
+
+
+def opponent_template(i):
+    """Grid entry i: a computer-driven car with the player's cars' physical layout and a body material
+    of its own, its driver switched off until the lights go green (AIStarter)."""
+    cls = opponent_class(i)
+    body = f"material:race/opponent_body_{i:02d}"
+    wheels = []
+    for name, x, z, model in WHEELS:
+        wheels.append({"name": name, "position": [x, 0.55, z], "components": [{"type": "Wheel", "fields": {
+            "radius": 0.35, "mass": 20, "suspensionDistance": 0.2, "model": model,
+            "suspensionSpring": {"spring": 35000, "damper": 4500, "targetPosition": 0.5}}}]})
+    tyres = [mesh(model, "primitive:cylinder", "material:race/road", (x, 0.35, z), (0.7, 0.25, 0.7),
+                  rotation=(0, 0, 90)) for _, x, z, model in WHEELS]
+    top = 150 if cls == "Khareji" else 140
+    return {
+        "name": f"Opponent{i:02d}", "layer": "Car",
+        "components": [
+            {"type": "Rigidbody", "fields": {"mass": 1200, "centerOfMass": [0, 0.45, 0], "angularDrag": 0.5}},
+            {"type": "BoxCollider", "fields": {"center": [0, 0.8, 0], "size": [1.8, 0.8, 4.2], "friction": 0.3}},
+            {"type": "VehicleController", "fields": {
+                "topSpeed": top, "engineTorque": 3200, "steerHelper": 0.4, "startEngineOnCreate": True,
+                "controlMode": "Computer",
+                "frontWheels": ["WheelFL#Wheel", "WheelFR#Wheel"], "rearWheels": ["WheelRL#Wheel", "WheelRR#Wheel"]}},
+            {"type": "AiDriver", "enabled": False, "fields": {"laneOffset": LANES.get(i, 0.0)}},
+            {"type": "AIStarter"},
+            {"type": "WheelColliderSelector", "fields": {
+                "CarNumber": 100, "Body": body, "SpoilerPoint": "SpoilerPoint", "CarTypeString": cls,
+                "Wheels": [f"{w[0]}#Wheel" for w in WHEELS]}},
+        ],
+        "children": [
+            mesh("Body", "primitive:cube", body, (0, 0.75, 0), (1.8, 0.6, 4.2)),
+            mesh("Cabin", "primitive:cube", body, (0, 1.25, -0.2), (1.6, 0.5, 2.2)),
+            {"name": "SpoilerPoint", "position": [0, 1.06, -1.9]},
+        ] + wheels + tyres,
+    }
+
+
+# --------------------------------------------------------------------------- scene pieces
+
+def rect(anchor, position, size):
+    return {"anchor": list(anchor), "position": list(position), "size": list(size)}
+
+
+def text(name, value, anchor=(0.5, 0.5), position=(0, 0), size=(200, 40), font=24, extra=None):
+    o = {"name": name, "rect": rect(anchor, position, size),
+         "components": [{"type": "Text", "fields": {"text": value, "fontSize": font, "color": [1, 1, 1, 1]}}]}
+    if extra:
+        o["components"] += extra
+    return o
+
+
+def call(target, method, arg=None):
+    c = {"target": target, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def button(name, anchor, position, size, calls, label=None, extra=None):
+    o = {"name": name, "rect": rect(anchor, position, size),
+         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.6]}},
+                        {"type": "Button", "fields": {"onClick": calls}}] + (extra or [])}
+    if label:
+        o["children"] = [text("Label", label, size=size, font=20)]
+    return o
+
+
+def hold(name, anchor, position, size, axis, value, extra=None):
+    return {"name": name, "rect": rect(anchor, position, size),
+            "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.5]}},
+                           {"type": "TouchHold", "fields": {"axis": axis, "axisValue": value}}] + (extra or [])}
+
+
+def drive_canvas():
+    """The driving HUD: clock, place and speed labels, the lamps, the on-screen controls and nitro, and the
+    camera, pause and exit buttons. CameraChanger sits on it."""
+    lamps = [{"name": f"Lamp{k + 1}", "rect": rect((0.5, 0.5), (-70 + 70 * k, 0), (60, 60)),
+              "components": [{"type": "Image", "fields": {"sprite": "sprite:race/lamp_off",
+                                                          "color": [0.3, 0.3, 0.3, 1]}}]} for k in range(3)]
+    nitro = hold("Nitro", (1, 0), (-300, 200), (120, 120), "", 0, extra=[
+        {"type": "Button", "fields": {}},
+        {"type": "BoosterSystem", "fields": {
+            "NitroLevel": "DriveCanvas/Controls/NitroLevel#Slider", "BoostBtn": "DriveCanvas/Controls/Nitro#Button",
+            "RedLevel": "DriveCanvas/Controls/NitroLevel/Fill#Image"}},
+        {"type": "AutoGas", "fields": {"onClick": [call("DriveCanvas/Controls/Gas#TouchHold", "Press")]}},
+    ])
+    nitro["components"][1]["fields"]["onPress"] = [call("DriveCanvas/Controls/Nitro#BoosterSystem", "ClickDown")]
+    nitro["components"][1]["fields"]["onRelease"] = [call("DriveCanvas/Controls/Nitro#BoosterSystem", "ClickUp")]
+    controls = {
+        "name": "Controls", "active": False, "rect": rect((0.5, 0.5), (0, 0), (1280, 720)),
+        "children": [
+            hold("Gas", (1, 0), (-120, 120), (140, 180), "Vertical", 1),
+            hold("Brake", (1, 0), (-300, 90), (140, 120), "Vertical", -1),
+            hold("Left", (0, 0), (110, 110), (140, 140), "Horizontal", -1),
+            hold("Right", (0, 0), (280, 110), (140, 140), "Horizontal", 1),
+            nitro,
+            {"name": "NitroLevel", "rect": rect((1, 0), (-300, 290), (160, 20)),
+             "components": [{"type": "Slider", "fields": {"minValue": 0, "maxValue": 10, "value": 10,
+                                                          "interactable": False}}],
+             "children": [{"name": "Fill", "rect": rect((0.5, 0.5), (0, 0), (160, 20)),
+                           "components": [{"type": "Image", "fields": {"color": [0.3, 0.6, 1, 1]}}]}]},
+        ]}
+    cam = "DriveCanvas#CameraChanger"
+    stop = "StopGame#StopGame"
+    return {
+        "name": "DriveCanvas", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+        "components": [{"type": "CameraChanger"}],
+        "children": [
+            text("TimerTxt", "00:00", (0.5, 1), (0, -40), (240, 50), 36),
+            text("PlaceTxt", "", (0, 1), (140, -40), PLACE_SIZE, 28),
+            text("SpeedTxt", "0 KM", (1, 1), (-140, -40), (220, 50), 30),
+            {"name": "TrafficLight", "active": False, "rect": rect((0.5, 0.7), (0, 0), (240, 80)),
+             "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.7]}}], "children": lamps},
+            controls,
+            button("CameraBtn", (1, 1), (-60, -110), (90, 60), [call(cam, "ChangeCamera")], "CAM"),
+            button("BackBtn", (1, 1), (-160, -110), (90, 60), [call(cam, "BackCamera")], "BACK"),
+            button("Pause", (0, 1), (50, -110), (80, 60), [call(stop, "StopGameF", 0.0)], "II"),
+            button("Resume", (0, 1), (140, -110), (80, 60), [call(stop, "StopGameF", 1.0)], ">"),
+            button("Exit", (0, 1), (230, -110), (80, 60), [call(stop, "exit")], "X"),
+            button("TiltBtn", (0, 1), (50, -180), (80, 50), [call(stop, "ControlChangerSensor")], "TILT"),
+            button("TouchBtn", (0, 1), (140, -180), (80, 50), [call(stop, "ControlChangerHand")], "TOUCH"),
+        ]}
+
+
+def finish_window():
+    """Shown by its "Finishwindow" state at the finish; it plays in unscaled time, since the finish slows the
+    game to 0.02."""
+    return {
+        "name": "FinishWindow", "rect": rect((0.5, 0.5), (0, 0), (640, 420)), "scale": [0, 0, 0],
+        "components": [
+            {"type": "Image", "fields": {"color": [0.05, 0.05, 0.1, 0.9]}},
+            {"type": "Animator", "fields": {
+                "updateMode": "UnscaledTime",
+                "states": [{"name": "Hidden", "clip": "anim:race/finish_window_hidden"},
+                           {"name": "Finishwindow", "clip": "anim:race/finish_window"}],
+                "defaultState": "Hidden"}},
+        ],
+        "children": [
+            text("Place", "1", (0.5, 0.5), (0, 130), (200, 80), 64),
+            text("WinText", "", (0.5, 0.5), (0, 60), (500, 50), 32),
+            text("FinishTime", "00:00", (0.5, 0.5), (0, 10), (200, 40), 26),
+            text("Coin", "0", (0.5, 0.5), (-120, -50), (160, 40), 28),
+            text("XP", "0", (0.5, 0.5), (120, -50), (160, 40), 28),
+            button("ExitBtn", (0.5, 0.5), (0, -150), (220, 60), [call("StopGame#StopGame", "exit")], "OK"),
+        ]}
+
+
+def track_scene(name, spec):
+    line = Centreline(spec["points"], spec["start"])
+    length = line.length
+    print(f"{name}: lap {length:.0f} m, tightest bend radius {line.min_radius():.0f} m")
+    lower = name.lower()
+    samples = [line.at(s) for s in frange(0, length, 2.0)]
+
+    # Road and walls as meshes of the circuit; the walls also collide.
+    half = ROAD_WIDTH / 2
+    road_v, road_t = strip_mesh(samples, -half, half, 0.01, 0.01)
+    write(f"meshes/race/{lower}_road.json", mesh_asset(road_v, road_t))
+    kerb_v, kerb_t = [], []
+    for side in (-1, 1):
+        v, t = strip_mesh(samples, side * half, side * (half + 0.8), 0.015, 0.015)
+        kerb_t += [i + len(kerb_v) for i in t]
+        kerb_v += v
+    write(f"meshes/race/{lower}_kerbs.json", mesh_asset(kerb_v, kerb_t))
+    walls = []
+    for side, wname in ((-1, "WallLeft"), (1, "WallRight")):
+        off = side * (half + WALL_GAP)
+        # A vertical strip: both rows at the same offset, from the ground to the wall's top.
+        v, t = strip_mesh(samples, off, off, 0.0, WALL_HEIGHT)
+        write(f"meshes/race/{lower}_{wname.lower()}.json", mesh_asset(v, t, up=False))
+        walls.append({"name": wname, "layer": "Obstacle", "components": [
+            {"type": "MeshFilter", "fields": {"mesh": f"mesh:race/{lower}_{wname.lower()}"}},
+            {"type": "MeshRenderer", "fields": {"materials": ["material:race/wall"]}},
+            {"type": "MeshCollider", "fields": {"vertices": v, "triangles": t, "friction": 0.2}}]})
+
+    # Checkpoints: child 0 is the start and finish line.
+    checkpoints = []
+    for k in range(CHECKPOINTS):
+        p, f = line.at(k * length / CHECKPOINTS)
+        checkpoints.append({
+            "name": "StartLine" if k == 0 else f"Pos {k:02d}", "tag": "Pos", "layer": "Ignore Raycast",
+            "position": r3((p[0], 2.5, p[1])), "rotation": r3((0, yaw_of(f), 0)),
+            "components": [{"type": "BoxCollider", "fields": {
+                "isTrigger": True, "size": [ROAD_WIDTH + 2 * WALL_GAP + 2, 5, 2]}}]})
+
+    waypoints = []
+    count = max(16, round(length / WAYPOINT_SPACING))
+    for k in range(count):
+        p, _ = line.at(k * length / count)
+        waypoints.append({"name": f"Waypoint {k:03d}", "position": r3((p[0], 0.5, p[1]))})
+
+    # The grid: rows behind the line, the player's slot (entry 8) on pole.
+    slots = {8: (0, -1), 5: (0, 1), 9: (1, -1), 10: (1, 1), 11: (2, -1), 12: (2, 1)}
+    others = [i for i in range(GRID_ENTRIES) if i not in slots]
+    for k, i in enumerate(others):
+        slots[i] = (3 + k // 2, -1 if k % 2 == 0 else 1)
+    grid = {}
+    for i, (row, side) in slots.items():
+        p, f = line.at(-(row + 1) * GRID_ROW)
+        r = right_of(f)
+        grid[i] = ((p[0] + r[0] * side * GRID_LATERAL, 0.05, p[1] + r[1] * side * GRID_LATERAL), yaw_of(f))
+    opponents = []
+    for i in range(GRID_ENTRIES):
+        pos, yaw = grid[i]
+        opponents.append({"name": f"AI {i:02d}", "template": f"template:race/opponent_{i:02d}",
+                          "position": r3(pos), "rotation": r3((0, yaw, 0))})
+
+    (sx, sz), sf = line.at(0)
+    spawn_p, spawn_f = line.at(12)
+    obstacles = []
+    for k in range(6):
+        p, f = line.at(length * (k + 0.5) / 6)
+        r = right_of(f)
+        side = 1 if k % 2 else -1
+        off = side * (half + WALL_GAP + 4)
+        obstacles.append(mesh(f"Barrel {k + 1}", "primitive:cylinder", "material:race/barrel",
+                              (p[0] + r[0] * off, 0.6, p[1] + r[1] * off), (1.2, 0.6, 1.2), tag="Obstacle",
+                              layer="Obstacle"))
+        obstacles[-1]["components"].append({"type": "BoxCollider", "fields": {"size": [1, 2, 1]}})
+
+    flyover_clip(name, line)
+    objects = [
+        {"name": "Directional Light", "rotation": [50, -30, 0],
+         "components": [{"type": "Light", "fields": {}}]},
+        {"name": "Ground", "layer": "Road", "position": [0, -0.5, 0], "scale": [3000, 1, 3000],
+         "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
+                        {"type": "MeshRenderer", "fields": {"materials": [f"material:race/{lower}_ground"]}},
+                        {"type": "BoxCollider", "fields": {"friction": 0.8}}]},
+        {"name": "Road", "layer": "Road", "components": [
+            {"type": "MeshFilter", "fields": {"mesh": f"mesh:race/{lower}_road"}},
+            {"type": "MeshRenderer", "fields": {"materials": ["material:race/road"]}}],
+         "children": [{"name": "Kerbs", "components": [
+             {"type": "MeshFilter", "fields": {"mesh": f"mesh:race/{lower}_kerbs"}},
+             {"type": "MeshRenderer", "fields": {"materials": ["material:race/kerb"]}}]}]},
+        {"name": "Walls", "children": walls},
+        {"name": "W-P-C", "children": checkpoints},
+        {"name": "Waypoints", "components": [{"type": "WaypointRoute"}], "children": waypoints},
+        {"name": "SpawnPoint", "position": r3((spawn_p[0], 0.05, spawn_p[1])),
+         "rotation": r3((0, yaw_of(spawn_f) - 90, 0))},
+        {"name": "StartGantry", "position": r3((sx, 0, sz)), "rotation": r3((0, yaw_of(sf), 0)),
+         "components": [{"type": "TimeTrailCanvasDestroyer"}],
+         "children": [mesh("Beam", "primitive:cube", "material:race/gantry", (0, 6, 0), (ROAD_WIDTH + 4, 1, 1)),
+                      mesh("PostL", "primitive:cube", "material:race/gantry", (-(half + 2), 3, 0), (0.6, 6, 0.6)),
+                      mesh("PostR", "primitive:cube", "material:race/gantry", (half + 2, 3, 0), (0.6, 6, 0.6)),
+                      mesh("Line", "primitive:cube", "material:race/line", (0, 0.02, 0), (ROAD_WIDTH, 0.01, 0.6))]},
+        {"name": "Obstacles", "components": [{"type": "ObstaclesMainCs"}], "children": obstacles},
+        {"name": "EyeCam", "position": r3((sx, 40, sz)), "rotation": [90, 0, 0],
+         "components": [{"type": "Camera", "fields": {"cullingLayers": ["EyeCamLayer"], "depth": 2,
+                                                      "clearFlags": "Depth", "viewport": [0.78, 0.02, 0.2, 0.2],
+                                                      "fieldOfView": 80}}]},
+        {"name": "AICars", "children": opponents},
+        {"name": "IntroCamera", "position": r3((sx, 30, sz)),
+         "components": [
+             {"type": "Camera", "fields": {"depth": 1, "fieldOfView": 60}},
+             {"type": "Animation", "fields": {"clip": f"anim:race/{lower}_flyover", "playAutomatically": True}},
+             {"type": "StartModeAnim", "fields": {"CamSpeed": 1}}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": r3((sx - 20, 4, sz)),
+         "components": [
+             {"type": "Camera", "fields": {"fieldOfView": 60, "farClipPlane": 2000}},
+             {"type": "AudioListener"},
+             {"type": "FollowCamera", "fields": {"distance": 6.5, "height": 2.2, "heightOffset": 0.8}},
+             {"type": "StartGame", "fields": {
+                 "Cam": "IntroCamera#Camera", "Tlight": "DriveCanvas/TrafficLight",
+                 "Trafficlight": [f"DriveCanvas/TrafficLight/Lamp{k + 1}#Image" for k in range(3)],
+                 "Lights": ["sprite:race/lamp_red", "sprite:race/lamp_yellow", "sprite:race/lamp_green"],
+                 "ControlUI": "DriveCanvas/Controls", "FinishTimerTxt": "FinishWindow/FinishTime#Text"}}]},
+        drive_canvas(),
+        finish_window(),
+        {"name": "RaceBoard", "rect": rect((0, 1), (140, -100), (220, 40)),
+         "components": [{"type": "TimeTrailCanvasDestroyer"}],
+         "children": [text("Opponents", "5", size=(220, 40), font=20)]},
+        {"name": "CarHud", "components": [{"type": "HudFollow"}],
+         "children": [mesh("Marker", "primitive:sphere", "material:race/marker", (0, 2.4, 0), (0.4, 0.4, 0.4))]},
+        {"name": "StopGame", "components": [
+            {"type": "AudioSource", "fields": {"loop": True, "playOnAwake": False, "volume": 0.6}},
+            {"type": "StopGame", "fields": {
+                "Music": [f"audio:race/music_{k + 1}" for k in range(5)], "PlayerSound": "StopGame#AudioSource"}}]},
+        {"name": "SkidMarkManger", "components": [
+            {"type": "SkidmarksJadid", "fields": {"skidmarksMaterial": "material:race/skidmarks"}}]},
+        {"name": "GameManager", "components": [{"type": "AICarsSetting", "fields": {
+            "AICars": [f"AICars/AI {i:02d}" for i in range(GRID_ENTRIES)],
+            "SpawnPoint": "SpawnPoint", "CarCam": "Main Camera#FollowCamera"}}]},
+    ]
+    return {"scene": name, "objects": objects}
+
+
+def frange(a, b, step):
+    x = a
+    while x < b - 1e-9:
+        yield x
+        x += step
+
+
+def main():
+    materials()
+    small_assets()
+    for i in range(GRID_ENTRIES):
+        write(f"templates/race/opponent_{i:02d}.json", opponent_template(i))
+    for name, spec in TRACKS.items():
+        write(f"scenes/{name}.json", track_scene(name, spec))
+
+
+if __name__ == "__main__":
+    main()
