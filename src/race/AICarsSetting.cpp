@@ -1,0 +1,336 @@
+#include "race/AICarsSetting.h"
+
+#include "frontend/DontdestroyOnLoadAccessor.h"
+#include "garage/CarSelect.h"
+#include "garage/CustomStore.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Register.h"
+#include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "progress/NumberText.h"
+#include "progress/PrefKeys.h"
+#include "race/RaceRules.h"
+#include "race/WheelColliderSelector.h"
+
+using namespace engine;
+using progress::Key;
+
+namespace {
+constexpr const char* kTyreNames[4] = {"tire_fl11", "tire_rl11", "tire_fr11", "tire_rr11"};
+constexpr int kGridEntries = 19;
+
+PrefsStore& prefs() { return PrefsStore::instance(); }
+
+std::vector<Ref<GameObject>> keptRoots() {
+    if (DontdestroyOnLoadAccessor* accessor = DontdestroyOnLoadAccessor::Instance())
+        return accessor->GetAllRootsOfDontDestroyOnLoad();
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* o : World::instance().persistentScene().roots()) roots.emplace_back(o);
+    return roots;
+}
+
+// A catalogue entry by a stored index; an index outside the catalogue takes the first entry.
+template <class T>
+const std::shared_ptr<T>* catalogueEntry(const std::vector<std::shared_ptr<T>>& list, int index, const char* what) {
+    if (list.empty()) return nullptr;
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        Log::warning(std::string("AICarsSetting: ") + what + " " + std::to_string(index) +
+                     " is not in the catalogue; the first one is used");
+        index = 0;
+    }
+    return &list[index];
+}
+
+GameObject* mount(const PrefabAsset& prefab, GameObject& parent) {
+    GameObject* o = World::instance().instantiate(prefab, &parent.transform());
+    o->transform().setLocalPosition(Vec3::zero());
+    o->transform().setLocalRotation(Quat{});
+    return o;
+}
+
+// The first child's label of a plate found at `path` under the car.
+Text* plateLabel(GameObject& car, std::string_view path) {
+    Transform* plate = car.transform().find(path);
+    Transform* first = plate ? plate->child(0) : nullptr;
+    return first ? first->gameObject().getComponent<Text>() : nullptr;
+}
+} // namespace
+
+GameObject* AICarsSetting::entry(int i) const {
+    return i >= 0 && i < static_cast<int>(AICars.size()) ? AICars[i].get() : nullptr;
+}
+
+Vec3 AICarsSetting::entryPosition(int i) const {
+    GameObject* o = entry(i);
+    return o ? o->transform().position() : Vec3{};
+}
+
+void AICarsSetting::start() {
+    D = keptRoots();
+    for (auto& r : D)
+        if (GameObject* o = r.get(); o && o->name() == "CustmizeTool") Mats = o->getComponent<CustomStore>();
+    if (AICars.size() < kGridEntries)
+        Log::warning("AICarsSetting: the grid has " + std::to_string(AICars.size()) + " cars, fewer than 19");
+    temp = entryPosition(8);
+    AiCarPos1 = entryPosition(10);
+    PlayerSpawn(prefs().getString(progress::kGameMode));
+    startRoutine(dropGarageLater());
+    GameObject* speed = World::instance().find("SpeedTxt");
+    SpeedTxt = speed ? speed->getComponent<Text>() : nullptr;
+}
+
+// The garage's per-frame refresh of its current car acts on the race car until then.
+Routine AICarsSetting::dropGarageLater() {
+    std::vector<Ref<GameObject>> garage;
+    for (auto& r : D)
+        if (GameObject* o = r.get(); o && (o->name() == "CustmizeTool" || o->name() == "Main Camera1"))
+            garage.push_back(r);
+    co_await wait(1.0f);
+    for (auto& r : garage)
+        if (GameObject* o = r.get()) World::instance().destroy(o);
+}
+
+void AICarsSetting::PlayerSpawn(std::string m) {
+    CustomStore* store = Mats.get();
+    for (auto& root : D) {
+        GameObject* r = root.get();
+        if (!r) continue;
+        if (r->name() == "Main Camera1") {
+            CarSelect* garage = r->getComponent<CarSelect>();
+            if (!garage || garage->Cars.empty()) {
+                Log::warning("AICarsSetting: the garage has no cars to build");
+                continue;
+            }
+            int index = garage->CarIndex;
+            if (index < 0 || index >= static_cast<int>(garage->Cars.size()) || !garage->Cars[index]) {
+                Log::warning("AICarsSetting: car " + std::to_string(index) + " is not in the roster; car 0 is built");
+                index = 0;
+            }
+            if (!garage->Cars[index]) continue;
+            Transform* spawn = SpawnPoint ? &SpawnPoint->transform() : nullptr;
+            GameObject* car = World::instance().instantiate(*garage->Cars[index], spawn ? spawn->position() : Vec3{},
+                                                           spawn ? spawn->rotation() : Quat{});
+            car->transform().rotate({0, 90, 0});
+            CurCar = car;
+            auto* descriptor = car->getComponent<WheelColliderSelector>();
+            const int n = descriptor ? descriptor->CarNumber : index;
+            garage->CarIndex = n;
+            garage->CurrentCar = car;
+            if (descriptor) GameCarsType = descriptor->CarTypeString;
+            dressNewCar(store);
+            placeForMode(m, true);
+        }
+        if (r->compareTag("Player")) {
+            if (FollowCamera* follow = CarCam.get()) follow->SetTarget(r);
+            if (SpawnPoint) r->transform().setPosition(SpawnPoint->transform().position());
+            CurCar = r;
+            placeForMode(m, false);
+        }
+    }
+}
+
+void AICarsSetting::dressNewCar(CustomStore* store) {
+    GameObject* car = CurCar.get();
+    auto* descriptor = car->getComponent<WheelColliderSelector>();
+    const int n = descriptor ? descriptor->CarNumber : 0;
+
+    if (store && descriptor && descriptor->SpoilerPoint) {
+        if (auto* spoiler = catalogueEntry(store->Spoiler, prefs().getInt(Key::car(n, progress::kLastSpoiler)),
+                                           "spoiler");
+            spoiler && *spoiler)
+            mount(**spoiler, *descriptor->SpoilerPoint);
+    }
+    RimsBuy(prefs().getInt(Key::car(n, progress::kLastRims)));
+
+    const std::string plate = prefs().getString(Key::car(n, progress::kPelak));
+    Text* front = plateLabel(*car, "PelakIrani");
+    Text* back = plateLabel(*car, "PelakIrani2");
+    if (!front || !back) {
+        front = plateLabel(*car, "Chassis/PelakIrani");
+        back = plateLabel(*car, "Chassis/PelakIrani2");
+    }
+    if (front) front->text = plate;
+    if (back) back->text = plate;
+
+    if (prefs().getFloat(Key::wordCar(progress::kMaxSpeed, n)) > 0) {
+        if (auto* controller = car->getComponent<VehicleController>()) {
+            controller->topSpeed = prefs().getFloat(Key::wordCar(progress::kMaxSpeed, n));
+            controller->engineTorque = prefs().getFloat(Key::wordCar(progress::kEngineTorque, n));
+            controller->steerHelper = prefs().getFloat(Key::wordCar(progress::kSteerHelper, n));
+        }
+    }
+}
+
+void AICarsSetting::placeForMode(const std::string& m, bool shuffle) {
+    GameObject* car = CurCar.get();
+    if (!car) return;
+    if (m == "Race") {
+        AICarsLook();
+        if (shuffle) AICarsShake6();
+        car->transform().setPosition(temp);
+    } else if (m == "Time") {
+        car->transform().setPosition(entryPosition(12));
+        for (auto& r : AICars)
+            if (GameObject* o = r.get()) World::instance().destroy(o);
+    }
+}
+
+void AICarsSetting::RimsBuy(int i) {
+    CS = i;
+    GameObject* car = CurCar.get();
+    if (!car) return;
+    CustomStore* store = Mats.get();
+    auto* descriptor = car->getComponent<WheelColliderSelector>();
+    const int n = descriptor ? descriptor->CarNumber : 0;
+
+    bool all = true;
+    for (int j = 0; j < 4; ++j) {
+        Transform* t = car->transform().find(kTyreNames[j]);
+        Tyres[j] = t ? &t->gameObject() : nullptr;
+        all = all && t;
+    }
+    if (!all)
+        for (int j = 0; j < 4; ++j) {
+            Transform* t = car->transform().find(std::string("Chassis/") + kTyreNames[j]);
+            Tyres[j] = t ? &t->gameObject() : nullptr;
+        }
+
+    // The stored index may point past the catalogue: the first entry (the stock wheels) is used.
+    if (i != 0 && (!store || i < 0 || i >= static_cast<int>(store->Rims.size()) || !store->Rims[i])) {
+        Log::warning("AICarsSetting: rims " + std::to_string(i) + " are not in the catalogue; the stock wheels stay");
+        i = 0;
+    }
+    for (int j = 0; j < 4; ++j) {
+        GameObject* wheel = Tyres[j].get();
+        if (!wheel) continue;
+        Transform& wt = wheel->transform();
+        if (i != 0) {
+            if (auto* own = wheel->getComponent<MeshRenderer>()) own->setEnabled(false);
+            for (Transform* c : wt.children()) c->gameObject().setActive(false);
+            if (GameObject* old = CurR[j].get()) World::instance().destroy(old);
+            if (n >= 0 && n < static_cast<int>(store->RimsSize.size())) {
+                const float s = store->RimsSize[n];
+                wt.setLocalScale({s, s, s});
+            }
+            GameObject* rim = mount(*store->Rims[i], *wheel);
+            if (j >= 2) rim->transform().rotate({0, 180, 0});
+            CurR[j] = rim;
+        } else {
+            if (auto* own = wheel->getComponent<MeshRenderer>()) own->setEnabled(true);
+            for (Transform* c : wt.children()) c->gameObject().setActive(true);
+            if (GameObject* old = CurR[j].get()) World::instance().destroy(old);
+        }
+    }
+}
+
+void AICarsSetting::AICarsLook() {
+    CustomStore* store = Mats.get();
+    for (int i = 0; i < static_cast<int>(AICars.size()); ++i) {
+        // The draws come first and in the same order for every entry, whatever the entry's class or state.
+        randoms = Random::range(0, 11);
+        random2 = Random::range(0, 4);
+        const int spoilerIndex = Random::range(0, 7);
+        GameObject* car = entry(i);
+        auto* descriptor = car ? car->getComponent<WheelColliderSelector>() : nullptr;
+
+        if (store && descriptor && descriptor->Body) {
+            Material& body = *descriptor->Body;
+            auto pick = [&](const auto& list) -> decltype(list.data()) {
+                return randoms < static_cast<int>(list.size()) && list[randoms] ? &list[randoms] : nullptr;
+            };
+            switch (random2) {
+            case 0:
+                if (auto* m = pick(store->Mats2)) {
+                    if (store->ProCar) body.setShader(store->ProCar);
+                    body.copyPropertiesFromMaterial(**m);
+                }
+                break;
+            case 1:
+                if (auto* m = pick(store->Mats)) {
+                    if (store->FarlesShader) body.setShader(store->FarlesShader);
+                    body.copyPropertiesFromMaterial(**m);
+                }
+                break;
+            case 2:
+                if (auto* t = pick(store->Stickers)) body.setTexture("_MainTex", *t);
+                break;
+            default:
+                if (auto* m = pick(store->Mats3)) {
+                    if (store->ProCar) body.setShader(store->ProCar);
+                    body.copyPropertiesFromMaterial(**m);
+                }
+                break;
+            }
+        }
+        if (store && descriptor && descriptor->SpoilerPoint && spoilerIndex < static_cast<int>(store->Spoiler.size()) &&
+            store->Spoiler[spoilerIndex])
+            Cur = mount(*store->Spoiler[spoilerIndex], *descriptor->SpoilerPoint);
+
+        const race::GridStep step = race::gridStep(GameCarsType, i);
+        const Vec3 own = entryPosition(i);
+        if (step.ontoOwnSlot) CP = own;
+        if (step.remove && car) World::instance().destroy(car);
+        if (GameObject* mover = entry(step.moveEntry))
+            mover->transform().setPosition(step.ontoOwnSlot ? CP : AiCarPos1);
+    }
+}
+
+void AICarsSetting::AICarsShake6() {
+    if (AICars.size() < kGridEntries) return;
+    const std::array<int, 4> shuffled = race::shuffledEntries(GameCarsType);
+    for (int k = 0; k < 4; ++k) AICars[k] = AICars[shuffled[k]];
+    for (int k = 0; k < 4; ++k) {
+        const int a = Random::range(0, 4);
+        GameObject* x = entry(k);
+        GameObject* y = entry(a);
+        if (!x || !y || a == k) continue;
+        const Vec3 px = x->transform().position();
+        x->transform().setPosition(y->transform().position());
+        y->transform().setPosition(px);
+    }
+}
+
+void AICarsSetting::update() {
+    GameObject* car = CurCar.get();
+    if (!car) return;
+    Rigidbody* body = car->getComponent<Rigidbody>();
+    Speed = body ? body->velocity().length() * 3.6 : 0.0;
+    if (Text* label = SpeedTxt.get()) progress::assignText(label->text, race::speedText(Speed));
+}
+
+namespace {
+const ComponentRegistrar<AICarsSetting> reg("AICarsSetting", [](auto& t) {
+    t.field("AICars", &AICarsSetting::AICars);
+    t.field("Mats", &AICarsSetting::Mats);
+    t.field("SpawnPoint", &AICarsSetting::SpawnPoint);
+    t.field("CarCam", &AICarsSetting::CarCam);
+    t.field("D", &AICarsSetting::D);
+    t.field("randoms", &AICarsSetting::randoms);
+    t.field("random2", &AICarsSetting::random2);
+    t.field("Speed", &AICarsSetting::Speed);
+    t.field("SpeedTxt", &AICarsSetting::SpeedTxt);
+    t.field("CurCar", &AICarsSetting::CurCar);
+    t.field("temp", &AICarsSetting::temp);
+    t.field("AiCarPos1", &AICarsSetting::AiCarPos1);
+    t.field("Tyres", &AICarsSetting::Tyres);
+    t.field("CurR", &AICarsSetting::CurR);
+    t.field("GameCarsType", &AICarsSetting::GameCarsType);
+    t.field("Cur", &AICarsSetting::Cur);
+    t.field("CP", &AICarsSetting::CP);
+    t.field("CS", &AICarsSetting::CS);
+    t.method("PlayerSpawn", &AICarsSetting::PlayerSpawn);
+    t.method("RimsBuy", &AICarsSetting::RimsBuy);
+    t.method("AICarsLook", &AICarsSetting::AICarsLook);
+    t.method("AICarsShake6", &AICarsSetting::AICarsShake6);
+});
+} // namespace
