@@ -17,8 +17,8 @@ tagged "Pos", so that driving off the grid counts as the first checkpoint), with
 time-trial intro camera is placed from "Waypoint 000" (on the line) and looks along +x. A lap crosses all
 18 checkpoints: the player's 16th arms the line, so a race is one lap ending on the line.
 
-Grid. Entry 8 of `AICars` is the player's slot, at the front; entries 5, 9, 10, 11 and 12 are the
-opponents' slots behind it, two abreast. The other entries wait further back and are removed by the class
+Grid. Entry 8 of `AICars` is the player's slot, on pole; entries 5, 9, 10, 11 and 12 are the
+opponents' slots behind it, in single file in the right-hand lane. The other entries wait further back and are removed by the class
 filter before the first frame. The cars kept for a "Khareji" player (5, 6, 9, 11, 12) and for an "Irani"
 one (11, 14, 15, 17, 18) are of that class; car 11 is kept for both.
 """
@@ -35,33 +35,36 @@ WALL_HEIGHT = 1.2
 CHECKPOINTS = 18
 WAYPOINT_SPACING = 10.0
 GRID_ROW = 9.0          # m between grid rows
-GRID_LATERAL = 3.5      # m either side of the centre line
 GRID_ENTRIES = 19
 
-# Opponents: entry -> (class, lane offset for its computer driver, m). The kept cars of each class take
-# different lanes so that a slower car ahead can be passed.
+# The opponents kept for each class of the player's car.
 KHAREJI_KEPT = (5, 6, 9, 11, 12)
 IRANI_KEPT = (11, 14, 15, 17, 18)
-LANES = {5: 3.5, 6: -3.5, 9: -1.5, 11: 1.5, 12: -5.0, 14: 3.5, 15: -3.5, 17: -1.5, 18: 5.0}
+# The opponents' computer drivers keep this far right of the route's line (m); the player's car, under the
+# autopilot, drives on the line, so a faster car on either side can pass a slower one.
+OPPONENT_LANE = 4.0
 
 TRACKS = {
-    # Control points of the centre line (x, z), m; a closed Catmull-Rom curve runs through them.
-    "Track1": {
-        "points": [(-160, 0), (0, 0), (160, 0), (250, 20), (290, 90), (260, 160), (170, 180), (100, 150),
-                   (40, 190), (-60, 200), (-160, 180), (-230, 120), (-240, 50)],
-        "start": (40, 0),
+    # Control points of the centre line (x, z), m; a closed Catmull-Rom curve runs through them. Long
+    # straights between wide bends: corners are taken at the grip's limit by every driver alike, so the
+    # straights are where a tuned engine shows.
+    "Track1": {  # the speedway: two 600 m straights
+        "points": [(-300, 0), (-150, 0), (0, 0), (150, 0), (300, 0), (420, 40), (470, 160), (420, 280),
+                   (300, 320), (150, 320), (0, 320), (-150, 320), (-300, 320), (-420, 280), (-470, 160),
+                   (-420, 40)],
+        "start": (0, 0),
         "ground": [0.32, 0.55, 0.25, 1],
     },
-    "Track2": {
-        "points": [(-140, 0), (20, 0), (180, 0), (280, 40), (300, 130), (230, 170), (160, 130), (100, 170),
-                   (120, 250), (40, 300), (-80, 280), (-170, 200), (-200, 90)],
-        "start": (60, 0),
+    "Track2": {  # the hook: a long back straight and a tightening left-hander
+        "points": [(-250, 0), (-120, 0), (0, 0), (150, 0), (300, 0), (410, 50), (430, 170), (360, 240), (250, 250), (180, 320),
+                   (180, 440), (120, 520), (0, 540), (-150, 500), (-260, 400), (-300, 250), (-300, 100)],
+        "start": (0, 0),
         "ground": [0.62, 0.55, 0.36, 1],
     },
-    "Track3": {
-        "points": [(-150, 0), (0, 0), (150, 0), (260, 30), (320, 120), (280, 230), (180, 250), (120, 190),
-                   (40, 170), (-40, 240), (-150, 250), (-230, 170), (-220, 60)],
-        "start": (30, 0),
+    "Track3": {  # the triangle: one long diagonal between two hairpins
+        "points": [(-300, 0), (-150, 0), (0, 0), (175, 0), (350, 0), (480, 60), (480, 180), (300, 300), (100, 440), (-50, 500),
+                   (-200, 470), (-300, 340), (-340, 160)],
+        "start": (0, 0),
         "ground": [0.85, 0.87, 0.9, 1],
     },
 }
@@ -172,10 +175,11 @@ def r3(v):
 
 # --------------------------------------------------------------------------- asset files
 
-def write(rel, data):
+def write(rel, data, compact=False):
     path = ASSETS / rel
     path.parent.mkdir(parents=True, exist_ok=True)
-    text = json.dumps(data, ensure_ascii=False, indent=1)
+    text = json.dumps(data, ensure_ascii=False, separators=(",", ":")) if compact else \
+        json.dumps(data, ensure_ascii=False, indent=1)
     path.write_text(text + "\n", encoding="utf-8")
 
 
@@ -301,17 +305,17 @@ def opponent_template(i):
             "suspensionSpring": {"spring": 35000, "damper": 4500, "targetPosition": 0.5}}}]})
     tyres = [mesh(model, "primitive:cylinder", "material:race/road", (x, 0.35, z), (0.7, 0.25, 0.7),
                   rotation=(0, 0, 90)) for _, x, z, model in WHEELS]
-    top = 150 if cls == "Khareji" else 140
+    top = 180 if cls == "Khareji" else 175
     return {
         "name": f"Opponent{i:02d}", "layer": "Car",
         "components": [
             {"type": "Rigidbody", "fields": {"mass": 1200, "centerOfMass": [0, 0.45, 0], "angularDrag": 0.5}},
             {"type": "BoxCollider", "fields": {"center": [0, 0.8, 0], "size": [1.8, 0.8, 4.2], "friction": 0.3}},
             {"type": "VehicleController", "fields": {
-                "topSpeed": top, "engineTorque": 3200, "steerHelper": 0.4, "startEngineOnCreate": True,
+                "topSpeed": top, "engineTorque": 3400, "steerHelper": 0.4, "startEngineOnCreate": True,
                 "controlMode": "Computer",
                 "frontWheels": ["WheelFL#Wheel", "WheelFR#Wheel"], "rearWheels": ["WheelRL#Wheel", "WheelRR#Wheel"]}},
-            {"type": "AiDriver", "enabled": False, "fields": {"laneOffset": LANES.get(i, 0.0)}},
+            {"type": "AiDriver", "enabled": False, "fields": {"laneOffset": OPPONENT_LANE}},
             {"type": "AIStarter"},
             {"type": "WheelColliderSelector", "fields": {
                 "CarNumber": 100, "Body": body, "SpoilerPoint": "SpoilerPoint", "CarTypeString": cls,
@@ -440,28 +444,28 @@ def track_scene(name, spec):
     length = line.length
     print(f"{name}: lap {length:.0f} m, tightest bend radius {line.min_radius():.0f} m")
     lower = name.lower()
-    samples = [line.at(s) for s in frange(0, length, 2.0)]
+    samples = [line.at(s) for s in frange(0, length, 4.0)]
 
     # Road and walls as meshes of the circuit; the walls also collide.
     half = ROAD_WIDTH / 2
     road_v, road_t = strip_mesh(samples, -half, half, 0.01, 0.01)
-    write(f"meshes/race/{lower}_road.json", mesh_asset(road_v, road_t))
+    write(f"meshes/race/{lower}_road.json", mesh_asset(road_v, road_t), compact=True)
     kerb_v, kerb_t = [], []
     for side in (-1, 1):
         v, t = strip_mesh(samples, side * half, side * (half + 0.8), 0.015, 0.015)
         kerb_t += [i + len(kerb_v) for i in t]
         kerb_v += v
-    write(f"meshes/race/{lower}_kerbs.json", mesh_asset(kerb_v, kerb_t))
+    write(f"meshes/race/{lower}_kerbs.json", mesh_asset(kerb_v, kerb_t), compact=True)
     walls = []
     for side, wname in ((-1, "WallLeft"), (1, "WallRight")):
         off = side * (half + WALL_GAP)
         # A vertical strip: both rows at the same offset, from the ground to the wall's top.
         v, t = strip_mesh(samples, off, off, 0.0, WALL_HEIGHT)
-        write(f"meshes/race/{lower}_{wname.lower()}.json", mesh_asset(v, t, up=False))
+        write(f"meshes/race/{lower}_{wname.lower()}.json", mesh_asset(v, t, up=False), compact=True)
         walls.append({"name": wname, "layer": "Obstacle", "components": [
             {"type": "MeshFilter", "fields": {"mesh": f"mesh:race/{lower}_{wname.lower()}"}},
             {"type": "MeshRenderer", "fields": {"materials": ["material:race/wall"]}},
-            {"type": "MeshCollider", "fields": {"vertices": v, "triangles": t, "friction": 0.2}}]})
+            {"type": "MeshCollider", "fields": {"sharedMesh": f"mesh:race/{lower}_{wname.lower()}", "friction": 0.2}}]})
 
     # Checkpoints: child 0 is the start and finish line.
     checkpoints = []
@@ -479,16 +483,20 @@ def track_scene(name, spec):
         p, _ = line.at(k * length / count)
         waypoints.append({"name": f"Waypoint {k:03d}", "position": r3((p[0], 0.5, p[1]))})
 
-    # The grid: rows behind the line, the player's slot (entry 8) on pole.
-    slots = {8: (0, -1), 5: (0, 1), 9: (1, -1), 10: (1, 1), 11: (2, -1), 12: (2, 1)}
+    # The grid: the player's slot (entry 8) on pole in the middle of the road; the five opponent slots in
+    # single file in the right-hand lane behind it, so that the opponents never cross the player's line;
+    # the entries the class filter removes wait further back.
+    slots = {8: (0, 0.0)}
+    for row, i in enumerate((5, 9, 10, 11, 12)):
+        slots[i] = (row + 1, OPPONENT_LANE)
     others = [i for i in range(GRID_ENTRIES) if i not in slots]
     for k, i in enumerate(others):
-        slots[i] = (3 + k // 2, -1 if k % 2 == 0 else 1)
+        slots[i] = (6 + k // 2, -OPPONENT_LANE if k % 2 == 0 else OPPONENT_LANE)
     grid = {}
-    for i, (row, side) in slots.items():
+    for i, (row, lateral) in slots.items():
         p, f = line.at(-(row + 1) * GRID_ROW)
         r = right_of(f)
-        grid[i] = ((p[0] + r[0] * side * GRID_LATERAL, 0.05, p[1] + r[1] * side * GRID_LATERAL), yaw_of(f))
+        grid[i] = ((p[0] + r[0] * lateral, 0.05, p[1] + r[1] * lateral), yaw_of(f))
     opponents = []
     for i in range(GRID_ENTRIES):
         pos, yaw = grid[i]

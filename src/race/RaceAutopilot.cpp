@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace {
 const RunnerCommandRegistrar autopilot("autopilot", [](const std::vector<std::string>& args, std::string& error) {
-    if (args.size() != 2 || (args[1] != "on" && args[1] != "off")) {
+    if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
         error = "autopilot takes on or off";
         return false;
     }
@@ -18,8 +18,8 @@ const RunnerCommandRegistrar autopilot("autopilot", [](const std::vector<std::st
         Log::warning("autopilot: no car tagged \"Player\"");
         return true;
     }
-    AiDriver::engage(*car, args[1] == "on");
-    Log::info("autopilot " + args[1]);
+    AiDriver::engage(*car, args[0] == "on");
+    Log::info("autopilot " + args[0]);
     return true;
 });
 } // namespace

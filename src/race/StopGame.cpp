@@ -61,6 +61,8 @@ const ComponentRegistrar<StopGame> reg("StopGame", [](auto& t) {
     t.field("CarC", &StopGame::CarC);
     t.field("Music", &StopGame::Music);
     t.field("PlayerSound", &StopGame::PlayerSound);
+    // The game's time scale, for the runner's checks of pauses and of the finish's slow motion.
+    t.property("timeScale", [](StopGame&) { return Time::timeScale(); });
     t.method("StopGameF", &StopGame::StopGameF);
     t.method("exit", &StopGame::exit);
     t.method("exitCity", &StopGame::exitCity);
