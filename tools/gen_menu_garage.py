@@ -369,7 +369,7 @@ def car_template(i):
         if HAS_PHYSICS:
             w["components"] = [{"type": "Wheel", "fields": {
                 "radius": 0.35, "mass": 20, "suspensionDistance": STOCK_SUSPENSION[0 if t in (0, 2) else 1],
-                "model": f"{under}{TYRE_NAMES[t]}"}}]
+                "model": f"{under}{TYRE_NAMES[t]}"}}, {"type": "WheelSkid"}]
         wheels_data.append(w)
     children = body
     if layout == "Chassis":
@@ -378,6 +378,12 @@ def car_template(i):
         children = children + tyres + plates
     children += [{"name": "SpoilerPoint", "position": [0, 1.06, -1.9]},
                  {"name": "WheelColliders", "children": wheels_data}]
+    # The nitro flames at the exhausts, lit by the race's nitro button.
+    children += [{"name": flame, "position": [x, 0.45, -2.2], "rotation": [0, 180, 0],
+                  "components": [{"type": "ParticleSystem", "fields": {
+                      "playOnAwake": False, "startLifetime": 0.3, "startSpeed": 4, "startSize": 0.4,
+                      "emissionRate": 60, "startColor": [0.3, 0.6, 1.0, 1.0]}}]}
+                 for flame, x in (("Nitro", -0.4), ("Nitro (1)", 0.4))]
     components = []
     if HAS_PHYSICS:
         components += [

@@ -371,15 +371,15 @@ def drive_canvas():
     lamps = [{"name": f"Lamp{k + 1}", "rect": rect((0.5, 0.5), (-70 + 70 * k, 0), (60, 60)),
               "components": [{"type": "Image", "fields": {"sprite": "sprite:race/lamp_off",
                                                           "color": [0.3, 0.3, 0.3, 1]}}]} for k in range(3)]
-    nitro = hold("Nitro", (1, 0), (-300, 200), (120, 120), "", 0, extra=[
+    nitro = hold("NitroBtn", (1, 0), (-300, 200), (120, 120), "", 0, extra=[
         {"type": "Button", "fields": {}},
         {"type": "BoosterSystem", "fields": {
-            "NitroLevel": "DriveCanvas/Controls/NitroLevel#Slider", "BoostBtn": "DriveCanvas/Controls/Nitro#Button",
+            "NitroLevel": "DriveCanvas/Controls/NitroLevel#Slider", "BoostBtn": "DriveCanvas/Controls/NitroBtn#Button",
             "RedLevel": "DriveCanvas/Controls/NitroLevel/Fill#Image"}},
         {"type": "AutoGas", "fields": {"onClick": [call("DriveCanvas/Controls/Gas#TouchHold", "Press")]}},
     ])
-    nitro["components"][1]["fields"]["onPress"] = [call("DriveCanvas/Controls/Nitro#BoosterSystem", "ClickDown")]
-    nitro["components"][1]["fields"]["onRelease"] = [call("DriveCanvas/Controls/Nitro#BoosterSystem", "ClickUp")]
+    nitro["components"][1]["fields"]["onPress"] = [call("DriveCanvas/Controls/NitroBtn#BoosterSystem", "ClickDown")]
+    nitro["components"][1]["fields"]["onRelease"] = [call("DriveCanvas/Controls/NitroBtn#BoosterSystem", "ClickUp")]
     controls = {
         "name": "Controls", "active": False, "rect": rect((0.5, 0.5), (0, 0), (1280, 720)),
         "children": [
