@@ -408,7 +408,7 @@ def scene():
         car("Police1", "police_car", beat, 10, "PoliceBeat"),
         car("Police2", "police_car", beat, 58, "PoliceBeat"),
         {"name": "Helicopter", "template": "template:pursuit/helicopter", "position": [-300, 70, 250],
-         "rotation": [0, 90, 0]},
+         "rotation": [0, 0, 0]},
         {"name": "Main Camera", "position": [0, 8, -20], "components": [
             {"type": "Camera", "fields": {"fieldOfView": 60, "farClipPlane": 2000}},
             {"type": "AudioListener"},
@@ -482,6 +482,102 @@ def test_scenes():
         plain("FollowCamera", (0, 20, -30), components=[{"type": "CameraFollow"}]),
     ]
     write("tests/data/assets/scenes/PursuitDisplays.json", {"scene": "PursuitDisplays", "objects": objects})
+    kit_test_scenes()
+
+
+def ground(size=5000):
+    return {"name": "Ground", "tag": "street", "layer": "Road", "position": [0, -0.5, 0], "scale": [size, 1, size],
+            "components": [{"type": "BoxCollider"}]}
+
+
+def wall(name, pos, scale):
+    return {"name": name, "layer": "Obstacle", "position": pos, "scale": scale, "components": [{"type": "BoxCollider"}]}
+
+
+def kit_car(name, template, pos, yaw=0, fields=None, tag=None, active=True):
+    o = {"name": name, "template": f"template:pursuit/{template}", "position": r3(pos), "rotation": [0, yaw, 0]}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if fields:
+        o["components"] = [{"type": "ISpeed", "fields": fields}]
+    return o
+
+
+def circle(cx, cz, radius, count):
+    # clockwise seen from above, starting north of the centre
+    return [(cx + radius * math.sin(2 * math.pi * k / count), cz + radius * math.cos(2 * math.pi * k / count))
+            for k in range(count)]
+
+
+PARKED = {"Setting": {"StartTimer": 100000}}
+
+
+def kit_test_scenes():
+    # Set-up and driving: cars far apart on flat ground, no routes.
+    setup = [
+        ground(),
+        kit_car("UserCar", "user_car", (0, 0.2, 0), fields={"Mobile": False, "Setting": {"StartTimer": 1}}),
+        kit_car("EscapeCar", "escape_car", (-100, 0.2, 0), fields={"Mobile": True, **PARKED}),
+        kit_car("TrafficCar", "traffic_car", (-200, 0.2, 0), tag="Enemy", fields=PARKED),
+        kit_car("PoliceCar", "police_car", (-300, 0.2, 0), fields=PARKED),
+        kit_car("NoDrive", "traffic_car", (100, 0.2, 0), fields={
+            "controlMode": "PC", "Wheels": {"wheels": {"frontWheelDrive": False, "backWheelDrive": False}}}),
+        kit_car("NoGears", "traffic_car", (200, 0.2, 0), fields={"controlMode": "PC", "Setting": {"gears": []}}),
+        kit_car("NoWheel", "traffic_car", (300, 0.2, 0), fields={
+            "controlMode": "PC", "Wheels": {"wheels": {"frontRight": ""}}, "efficiencyTable": []}),
+        {"name": "Canvas", "children": [text("Speed", [1, 0], [0, 0]), text("Gear", [1, 0], [0, 0]),
+                                        text("Pos", [0, 1], [0, 0]), text("TotalPos", [0, 1], [0, 0]),
+                                        image("Needle", [1, 0], [0, 0], [8, 90])]},
+        {"name": "Displays", "components": [
+            {"type": "UI", "fields": {"Speed": "Canvas/Speed#Text", "Gear": "Canvas/Gear#Text",
+                                      "tachometerNeedle": "Canvas/Needle"}},
+            {"type": "CarPosition", "fields": {"Player": "UserCar", "AI1": "EscapeCar",
+                                               "Pos": "Canvas/Pos#Text", "TotalPos": "Canvas/TotalPos#Text"}}]},
+    ]
+    write("tests/data/assets/scenes/PursuitSetup.json", {"scene": "PursuitSetup", "objects": setup})
+
+    # Routes, rays and police: a loop of 24 points, a route of 3 points, a wall, a police car and its target.
+    loop = circle(0, 0, 60, 24)
+    short = [(400, 0), (400, 40), (440, 20)]
+    straight = [(1000, 40 * k) for k in range(60)]
+    through = [(-600, 80), (-600, 120)]
+    routes = [
+        ground(),
+        route("Loop", loop), route("Short", short), route("Straight", straight), route("Through", through),
+        wall("Wall2", [-600, 2, 30], [40, 4, 2]),
+        kit_car("Backer", "traffic_car", (-600, 0.2, 22), fields={"waypoints": {"Waypoints": "Through#WayRoad"}}),
+        kit_car("Runner", "escape_car", (1000, 0.2, -10), fields={"waypoints": {"Waypoints": "Straight#WayRoad"},
+                                                                 "Setting": {"LimitForwardSpeed": 220}}),
+        kit_car("Looper", "traffic_car", (loop[0][0] - 8, 0.2, loop[0][1] - 1), yaw=90,
+                fields={"waypoints": {"Waypoints": "Loop#WayRoad"}}),
+        kit_car("ShortCar", "traffic_car", (395, 0.2, -15), fields={"waypoints": {"Waypoints": "Short#WayRoad"}}),
+        wall("Wall", [-300, 2, 30], [40, 4, 2]),
+        kit_car("Blocked", "traffic_car", (-300, 0.2, 22), fields={"waypoints": {"FindWaypoint": False}}),
+        kit_car("Lost", "traffic_car", (-500, 0.2, 0), fields={"waypoints": {"FindWaypoint": False}}),
+        kit_car("Cop", "police_car", (0, 0.2, -400), fields={**PARKED, "waypoints": {"Waypoints": "Loop#WayRoad"}}),
+        kit_car("Suspect", "user_car", (0, 0.2, -300), fields=PARKED),
+    ]
+    write("tests/data/assets/scenes/PursuitRoutes.json", {"scene": "PursuitRoutes", "objects": routes})
+
+    # Crashes: two user-driven cars, one towards a wall, one towards a parked car.
+    crash = [
+        ground(),
+        wall("Wall", [0, 2, 60], [20, 4, 2]),
+        kit_car("WallCar", "user_car", (0, 0.2, 0), fields={"Setting": {"StartTimer": 0}}),
+        kit_car("Rammer", "user_car", (200, 0.2, 0), fields={"Setting": {"StartTimer": 0}}),
+        kit_car("Parked", "traffic_car", (200, 0.2, 60), yaw=90, fields=PARKED),
+    ]
+    write("tests/data/assets/scenes/PursuitCrash.json", {"scene": "PursuitCrash", "objects": crash})
+
+    # The helicopter over flat ground, with a target ahead of it.
+    heli = [
+        ground(),
+        {"name": "Helicopter", "template": "template:pursuit/helicopter", "position": [0, 60, 0]},
+        plain("Target", (0, 0, 200), tag="Player"),
+    ]
+    write("tests/data/assets/scenes/PursuitHeli.json", {"scene": "PursuitHeli", "objects": heli})
 
 
 def main():
