@@ -6,6 +6,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/runner/ScenarioRunner.h"
+#include "platform/vehicle/TracePng.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"racegame-sim: plays the game headless, from a scenario script or as a short demo"};
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> sets;
     std::vector<std::string> assets;
     long frames = 0;
+    std::string tracePng;
     app.add_option("--script", script, "scenario file to play")->check(CLI::ExistingFile);
     auto* seedOpt = app.add_option("--seed", seed, "random seed");
     app.add_option("--dt", dt, "seconds per frame (default 1/60)")->check(CLI::Range(1e-4, 1.0));
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     app.add_option("--assets", assets, "extra asset folder searched before the game's own")->take_all();
     auto* framesOpt = app.add_option("--frames", frames, "frames to run after the script (or instead of the demo)")
                           ->check(CLI::NonNegativeNumber);
+    app.add_option("--trace-png", tracePng, "write a top-down picture of the run: ground, walls, waypoints, car paths");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -51,6 +54,15 @@ int main(int argc, char** argv) {
     options.game.headless = true;
     engine::GameLoop::configure(options.game);
 
+    if (!tracePng.empty()) {
+        engine::trace::start(tracePng);
+        options.afterFrame = [](uint64_t) {
+            engine::trace::recordFrame();
+            return true;
+        };
+    }
     engine::ScenarioRunner runner(options);
-    return script.empty() ? runner.runDemo() : runner.runFile(script);
+    int rc = script.empty() ? runner.runDemo() : runner.runFile(script);
+    if (!tracePng.empty() && !engine::trace::write() && rc == 0) rc = 2;
+    return rc;
 }

@@ -200,6 +200,14 @@ def main():
     with open(os.path.join(OUT, "TestTrackRace.json"), "w") as f:
         json.dump({"scene": "TestTrackRace", "objects": race}, f, separators=(",", ":"))
         f.write("\n")
+    # One car for a player, tagged as the races tag theirs, driven by the axes (or the autopilot).
+    solo = list(objs)
+    solo.append({"name": "PlayerCar", "template": "template:test_car", "tag": "Player",
+                 "position": slots[0]["position"], "rotation": slots[0]["rotation"]})
+    solo.append({"name": "Main Camera", "components": [{"type": "FollowCamera", "fields": {"target": "PlayerCar"}}]})
+    with open(os.path.join(OUT, "TestTrackPlayer.json"), "w") as f:
+        json.dump({"scene": "TestTrackPlayer", "objects": solo}, f, separators=(",", ":"))
+        f.write("\n")
     print("loop %.1f m" % length)
 
 

@@ -1,0 +1,79 @@
+// Physics: one 0.02 s step with 20 computer-driven cars of four wheels each on the test track, and the
+// parts of it (the wheels alone, a ray cast against the track).
+#include <benchmark/benchmark.h>
+
+#include "platform/core/Asset.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/vehicle/AiDriver.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WaypointRoute.h"
+
+using namespace engine;
+
+namespace {
+
+// The test track with `cars` cars spread along the route, driving, after a few seconds to settle.
+void setUpTrack(int cars) {
+    World& w = World::instance();
+    w.reset();
+    Log::setEcho(false);
+    AssetDatabase::instance().clearRoots();
+    AssetDatabase::instance().addRoot(RACEGAME_TEST_DATA "/assets");
+    w.loadSceneNow("TestTrack");
+    w.frame(0.02);
+    auto* route = w.findComponent<WaypointRoute>();
+    auto prefab = AssetDatabase::instance().get<PrefabAsset>("template", "test_car");
+    for (int i = 0; i < cars; ++i) {
+        float s = route->length() * float(i) / float(cars);
+        Vec3 p = route->positionAt(s);
+        Vec3 d = route->directionAt(s);
+        GameObject* car = w.instantiate(*prefab, {p.x, 0.1f, p.z}, Quat::lookRotation(d));
+        car->getComponent<VehicleController>()->controlMode = ControlMode::Computer;
+        AiDriver::engage(*car, true)->laneOffset = i % 2 ? 2.5f : -2.5f;
+    }
+    for (int i = 0; i < 250; ++i) w.frame(0.02);
+}
+
+// The whole fixed step: the drivers and controllers (fixedUpdate), then the physics step.
+void BM_PhysicsStep20Cars(benchmark::State& state) {
+    setUpTrack(20);
+    for (auto _ : state) World::instance().frame(0.02);
+    state.counters["cars"] = 20;
+    World::instance().reset();
+}
+BENCHMARK(BM_PhysicsStep20Cars)->Unit(benchmark::kMicrosecond);
+
+// The physics step alone (the drivers' last inputs stay on the wheels).
+void BM_PhysicsOnly20Cars(benchmark::State& state) {
+    setUpTrack(20);
+    int n = 0;
+    for (auto _ : state) {
+        PhysicsWorld::instance().physicsStep(0.02f);
+        // Every so often let the drivers steer again, so the cars stay on the road.
+        if (++n % 25 == 0) {
+            state.PauseTiming();
+            World::instance().frame(0.02);
+            state.ResumeTiming();
+        }
+    }
+    World::instance().reset();
+}
+BENCHMARK(BM_PhysicsOnly20Cars)->Unit(benchmark::kMicrosecond);
+
+void BM_RaycastDownOntoTheTrack(benchmark::State& state) {
+    setUpTrack(0);
+    RaycastHit hit;
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 200 ? 0 : x + 0.7f;
+        benchmark::DoNotOptimize(Physics::raycast({x, 5, 100}, {0, -1, 0}, 10, Physics::kDefaultRaycastLayers, hit));
+    }
+    World::instance().reset();
+}
+BENCHMARK(BM_RaycastDownOntoTheTrack);
+
+} // namespace

@@ -1,0 +1,37 @@
+// The six-car test race: one whole frame as the runner plays it (60 frames a second, a physics step in
+// most of them), and one frame that always holds a physics step.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/Asset.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+void startRace() {
+    World& w = World::instance();
+    w.reset();
+    Log::setEcho(false);
+    AssetDatabase::instance().clearRoots();
+    AssetDatabase::instance().addRoot(RACEGAME_TEST_DATA "/assets");
+    w.loadSceneNow("TestTrackRace");
+    for (int i = 0; i < 300; ++i) w.frame(1.0 / 60.0); // off the grid and racing
+}
+
+void BM_RaceFrame6Cars(benchmark::State& state) {
+    startRace();
+    for (auto _ : state) World::instance().frame(1.0 / 60.0);
+    World::instance().reset();
+}
+BENCHMARK(BM_RaceFrame6Cars)->Unit(benchmark::kMicrosecond);
+
+void BM_RaceFrameWithStep6Cars(benchmark::State& state) {
+    startRace();
+    for (auto _ : state) World::instance().frame(0.02);
+    World::instance().reset();
+}
+BENCHMARK(BM_RaceFrameWithStep6Cars)->Unit(benchmark::kMicrosecond);
+
+} // namespace
