@@ -105,7 +105,11 @@ TEST(PrefsCrash, KilledWriterLeavesOneCompleteFlush) {
 
     long long lastGeneration = 0;
     const int kills = 150;
-    for (int k = 0; k < kills; ++k) {
+    // On a busy machine a writer may be killed before it gets far: keep killing until enough flushes
+    // were interrupted for the test to mean something (bounded).
+    const int maxKills = 3000;
+    int k = 0;
+    for (; k < kills || (lastGeneration <= kills / 10 && k < maxKills); ++k) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) writeGenerationsForever(path);
@@ -132,7 +136,7 @@ TEST(PrefsCrash, KilledWriterLeavesOneCompleteFlush) {
         ASSERT_GE(generation, lastGeneration) << "a committed flush went missing after kill " << k;
         lastGeneration = generation;
     }
-    EXPECT_GT(lastGeneration, kills / 10) << "the writer hardly ever got to flush";
+    EXPECT_GT(lastGeneration, kills / 10) << "the writer hardly ever got to flush in " << k << " kills";
     EXPECT_TRUE(filesContaining(dir.path(), ".damaged-").empty())
         << "a killed writer must not look like damage";
 }
