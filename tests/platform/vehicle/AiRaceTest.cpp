@@ -130,4 +130,36 @@ TEST_F(AiRaceTest, SameStartAndInputsGiveTheSamePositionsAfterTenThousandSteps) 
     }
 }
 
+TEST_F(AiRaceTest, ACarNoseIntoTheWallBacksOutAndDrivesOn) {
+    ASSERT_TRUE(World::instance().loadSceneNow("TestTrack"));
+    World::instance().frame(0.02);
+    WaypointRoute* route = World::instance().findComponent<WaypointRoute>();
+    // On the first straight (heading +z), 6 m right of the line, turned almost square to the wall.
+    Vec3 at = route->positionAt(120) + Vec3{6.0f, -0.4f, 0};
+    auto prefab = AssetDatabase::instance().get<PrefabAsset>("template", "test_car");
+    GameObject* car = World::instance().instantiate(*prefab, at, Quat::euler(0, 88, 0));
+    car->getComponent<VehicleController>()->controlMode = ControlMode::Computer;
+    AiDriver* ai = AiDriver::engage(*car, true);
+    float quiet = 0, longest = 0, gained = 0, slowest = 0;
+    int seg = 0;
+    float last = route->projectGlobal(car->transform().position(), seg), best = last;
+    for (int i = 0; i < 30 * 50; ++i) {
+        World::instance().frame(0.02);
+        float s = route->projectGlobal(car->transform().position(), seg);
+        if (s > best + 2.0f) {
+            best = s;
+            quiet = 0;
+        } else {
+            quiet += 0.02f;
+        }
+        longest = std::max(longest, quiet);
+        gained = best - last;
+        slowest = std::min(slowest, car->getComponent<VehicleController>()->forwardSpeed());
+    }
+    EXPECT_LT(slowest, -1.0f); // it did back out
+    EXPECT_GT(gained, 150.0f);
+    EXPECT_LT(longest, 10.0f);
+    EXPECT_LT(ai->stuckTime(), 2.5f);
+}
+
 } // namespace

@@ -148,4 +148,31 @@ TEST_F(VehicleTest, HeldCarStaysOnItsGridSlotAndEngineOffGivesNoDrive) {
     EXPECT_GT(car->speed(), 20.0f);
 }
 
+TEST_F(VehicleTest, EachControlModeSteersFromItsOwnInput) {
+    ground({}, 0, {200, 1, 200});
+    VehicleController* car = this->car({0, 0.1f, 0});
+    ASSERT_TRUE(car);
+    run(0.5f);
+    struct Case {
+        ControlMode mode;
+        float axis;
+        Vec3 tilt;
+        float steer; // the front wheels' direction: -1 left, 0 straight, 1 right
+    } cases[] = {
+        {ControlMode::Keyboard, 1, {}, 1},      {ControlMode::Touch, -1, {}, -1},
+        {ControlMode::Tilt, 1, {-0.5f, 0, 0}, -1}, {ControlMode::Tilt, 0, {0.4f, 0, 0}, 1},
+        {ControlMode::Computer, 1, {0.5f, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        car->controlMode = c.mode;
+        Input::setAxis("Horizontal", c.axis);
+        Input::setAcceleration(c.tilt);
+        run(0.1f);
+        float angle = car->wheel(0)->steerAngle;
+        if (c.steer == 0) EXPECT_EQ(angle, 0.0f) << int(c.mode);
+        else EXPECT_GT(angle * c.steer, 5.0f) << int(c.mode);
+        EXPECT_EQ(car->wheel(2)->steerAngle, 0.0f); // rear wheels never steer
+    }
+}
+
 } // namespace
