@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> sets, assets, shots;
     int width = 1280, height = 720;
     bool headless = false;
+    bool drawShotsOnly = false;
     app.add_option("--script", script, "scenario file that drives the game")->check(CLI::ExistingFile);
     auto* seedOpt = app.add_option("--seed", seed, "random seed");
     app.add_option("--dt", dt, "seconds per frame for scripts (default 1/60)")->check(CLI::Range(1e-4, 1.0));
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     app.add_option("--width", width, "window width")->check(CLI::Range(320, 7680));
     app.add_option("--height", height, "window height")->check(CLI::Range(240, 4320));
     app.add_flag("--headless", headless, "play the headless demo even when a display is present");
+    app.add_flag("--draw-shots-only", drawShotsOnly,
+                 "with --script: draw only the frames that are pictured (long scripted runs under a software renderer)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -76,8 +79,10 @@ int main(int argc, char** argv) {
     if (!script.empty()) {
         options.afterFrame = [&](uint64_t frame) {
             if (!window.pumpEvents()) return false;
+            auto it = screenshots.find(frame);
+            if (drawShotsOnly && it == screenshots.end()) return true;
             window.present(options.dt);
-            if (auto it = screenshots.find(frame); it != screenshots.end()) {
+            if (it != screenshots.end()) {
                 bool ok = window.screenshot(it->second);
                 std::printf("screenshot %s: frame %llu, %d texts drawn, %d characters without a glyph%s\n",
                             it->second.c_str(), static_cast<unsigned long long>(frame), window.textsDrawn(),

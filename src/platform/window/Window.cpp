@@ -240,6 +240,20 @@ bool Window::pumpEvents() {
         default: break;
         }
     }
+    if (touchMode) {
+        // Keys pinch too: "z" spreads the two fingers, "x" closes them.
+        const Uint8* k = SDL_GetKeyboardState(nullptr);
+        float spread = (k[SDL_SCANCODE_Z] ? 6.0f : 0.0f) - (k[SDL_SCANCODE_X] ? 6.0f : 0.0f);
+        if (spread != 0) {
+            Vec2 c{w.width * 0.5f, w.height * 0.5f};
+            TouchPhase phase = w.pinchDistance == 0 ? TouchPhase::Began : TouchPhase::Moved;
+            if (w.pinchDistance == 0) w.pinchDistance = 150;
+            w.pinchDistance = std::max(20.0f, w.pinchDistance + spread);
+            Input::setTouch(1, {c.x - w.pinchDistance, c.y}, phase);
+            Input::setTouch(2, {c.x + w.pinchDistance, c.y}, phase);
+            w.pinchUntil = Time::unscaledTime() + 0.3;
+        }
+    }
     if (w.pinchDistance > 0 && Time::unscaledTime() > w.pinchUntil) {
         Vec2 c{w.width * 0.5f, w.height * 0.5f};
         Input::setTouch(1, {c.x - w.pinchDistance, c.y}, TouchPhase::Ended);
