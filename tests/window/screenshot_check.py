@@ -2,7 +2,8 @@
 """Runs the windowed game under a virtual display, takes screenshots and checks them: the picture is not
 blank, every label was drawn and no character lacked a glyph.
 
-usage: screenshot_check.py RACEGAME SCRIPT ASSETS OUT_DIR FRAME:NAME [FRAME:NAME...] [-- extra racegame args]
+usage: screenshot_check.py RACEGAME SCRIPT ASSETS OUT_DIR SHOT [SHOT...] [-- extra racegame args]
+A SHOT is FRAME:NAME (pictured with --screenshot at that frame) or NAME (the script's own `screenshot NAME`).
 """
 import os
 import re
@@ -75,15 +76,16 @@ def main():
         extra = args[args.index("--") + 1:]
         args = args[:args.index("--")]
     game, script, assets, out_dir = args[:4]
-    shots = [a.split(":", 1) for a in args[4:]]
+    shots = [a.split(":", 1) if ":" in a else (None, a) for a in args[4:]]
     if not shutil.which("xvfb-run"):
         print("xvfb-run is missing (install xvfb)")
         return 1
     os.makedirs(out_dir, exist_ok=True)
     cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", game, "--script", script, "--assets", assets,
-           "--prefs", ":memory:"]
+           "--prefs", ":memory:", "--screenshot-dir", out_dir]
     for frame, name in shots:
-        cmd += ["--screenshot", frame, os.path.join(out_dir, name)]
+        if frame is not None:
+            cmd += ["--screenshot", frame, os.path.join(out_dir, name)]
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     run = subprocess.run(cmd + extra, capture_output=True, text=True, env=env, timeout=600)
     sys.stdout.write(run.stdout)

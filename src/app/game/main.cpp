@@ -10,6 +10,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/GameLoop.h"
 #include "platform/core/World.h"
+#include "platform/runner/RunnerCommands.h"
 #include "platform/runner/ScenarioRunner.h"
 #include "platform/window/Window.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     int width = 1280, height = 720;
     bool headless = false;
     bool drawShotsOnly = false;
+    std::string shotDir = ".";
     app.add_option("--script", script, "scenario file that drives the game")->check(CLI::ExistingFile);
     auto* seedOpt = app.add_option("--seed", seed, "random seed");
     app.add_option("--dt", dt, "seconds per frame for scripts (default 1/60)")->check(CLI::Range(1e-4, 1.0));
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     app.add_option("--width", width, "window width")->check(CLI::Range(320, 7680));
     app.add_option("--height", height, "window height")->check(CLI::Range(240, 4320));
     app.add_flag("--headless", headless, "play the headless demo even when a display is present");
+    app.add_option("--screenshot-dir", shotDir, "folder for the pictures of the script command `screenshot NAME`");
     app.add_flag("--draw-shots-only", drawShotsOnly,
                  "with --script: draw only the frames that are pictured (long scripted runs under a software renderer)");
     try {
@@ -76,19 +79,31 @@ int main(int argc, char** argv) {
         return script.empty() ? runner.runDemo() : runner.runFile(script);
     }
 
+    auto picture = [&](const std::string& path, uint64_t frame) {
+        bool ok = window.screenshot(path);
+        std::printf("screenshot %s: frame %llu, %d texts drawn, %d characters without a glyph%s\n", path.c_str(),
+                    static_cast<unsigned long long>(frame), window.textsDrawn(), window.missingGlyphs(),
+                    ok ? "" : " (not written)");
+        std::fflush(stdout);
+    };
     if (!script.empty()) {
+        // `screenshot NAME` in a script pictures the current state into --screenshot-dir.
+        engine::RunnerCommands::add("screenshot", [&](const std::vector<std::string>& args, std::string& error) {
+            if (args.size() != 1 || args[0].find('/') != std::string::npos || args[0].find("..") != std::string::npos) {
+                error = "screenshot NAME (a file name, no folders)";
+                return false;
+            }
+            window.present(0);
+            picture(shotDir + "/" + args[0], engine::World::instance().frameCount());
+            window.swap();
+            return true;
+        });
         options.afterFrame = [&](uint64_t frame) {
             if (!window.pumpEvents()) return false;
             auto it = screenshots.find(frame);
             if (drawShotsOnly && it == screenshots.end()) return true;
             window.present(options.dt);
-            if (it != screenshots.end()) {
-                bool ok = window.screenshot(it->second);
-                std::printf("screenshot %s: frame %llu, %d texts drawn, %d characters without a glyph%s\n",
-                            it->second.c_str(), static_cast<unsigned long long>(frame), window.textsDrawn(),
-                            window.missingGlyphs(), ok ? "" : " (not written)");
-                std::fflush(stdout);
-            }
+            if (it != screenshots.end()) picture(it->second, frame);
             window.swap();
             return true;
         };

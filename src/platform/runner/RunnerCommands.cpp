@@ -1,5 +1,6 @@
 #include "platform/runner/RunnerCommands.h"
 
+#include <cstdio>
 #include <map>
 
 namespace engine {
@@ -16,5 +17,17 @@ const RunnerCommands::Handler* RunnerCommands::find(std::string_view name) {
     auto it = table().find(name);
     return it == table().end() ? nullptr : &it->second;
 }
+
+namespace {
+// Headless there is nothing to picture; the window replaces this with its own.
+const RunnerCommandRegistrar screenshot("screenshot", [](const std::vector<std::string>& args, std::string& error) {
+    if (args.size() != 1) {
+        error = "screenshot NAME";
+        return false;
+    }
+    std::printf("screenshot %s: not taken (no window)\n", args[0].c_str());
+    return true;
+});
+} // namespace
 
 } // namespace engine

@@ -74,7 +74,7 @@ bool UiRenderer::init(std::string& error) {
     return true;
 }
 
-void UiRenderer::layout(GameObject& o, const ScreenRect& parent, int screenH) {
+void UiRenderer::layout(GameObject& o, const ScreenRect& parent, int screenH, float scale) {
     if (!o.activeInHierarchy()) return;
     ScreenRect r = parent;
     if (o.hasRect) {
@@ -85,13 +85,19 @@ void UiRenderer::layout(GameObject& o, const ScreenRect& parent, int screenH) {
         float ax0 = px0 + u.anchorMin.x * pw, ax1 = px0 + u.anchorMax.x * pw;
         float ay0 = pyBottom + u.anchorMin.y * ph, ay1 = pyBottom + u.anchorMax.y * ph;
         float w = (ax1 - ax0) + u.size.x, h = (ay1 - ay0) + u.size.y;
-        float pivotX = ax0 + (ax1 - ax0) * u.pivot.x + u.position.x;
-        float pivotY = ay0 + (ay1 - ay0) * u.pivot.y + u.position.y;
+        float pivotX = ax0 + (ax1 - ax0) * u.pivot.x + u.position.x * scale;
+        float pivotY = ay0 + (ay1 - ay0) * u.pivot.y + u.position.y * scale;
+        // Pop-ups grow from their pivot: the object's scale sizes the rectangle (and what it holds).
+        const Vec3& sc = o.transform().localScale();
+        if (std::fabs(sc.x) < 1e-3f || std::fabs(sc.y) < 1e-3f) return;
+        w *= sc.x * scale;
+        h *= sc.y * scale;
         float left = pivotX - w * u.pivot.x, bottom = pivotY - h * u.pivot.y;
         r = {left, static_cast<float>(screenH) - (bottom + h), w, h};
-        drawn_.push_back({&o, r});
+        drawn_.push_back({&o, r, scale * sc.x});
     }
-    for (auto* ch : o.transform().children()) layout(ch->gameObject(), r, screenH);
+    float childScale = o.hasRect ? scale * o.transform().localScale().x : scale;
+    for (auto* ch : o.transform().children()) layout(ch->gameObject(), r, screenH, childScale);
 }
 
 void UiRenderer::drawText(const std::string& text, const ScreenRect& r, float size, unsigned color, bool centred) {
@@ -110,7 +116,7 @@ void UiRenderer::drawText(const std::string& text, const ScreenRect& r, float si
     dl->AddText(font_, size, ImVec2(x, y), color, text.c_str(), nullptr, r.w > 0 ? r.w : 0);
 }
 
-void UiRenderer::drawWidget(GameObject& o, const ScreenRect& r) {
+void UiRenderer::drawWidget(GameObject& o, const ScreenRect& r, float scale) {
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
     auto* image = o.getComponent<Image>();
@@ -163,7 +169,7 @@ void UiRenderer::drawWidget(GameObject& o, const ScreenRect& r) {
     }
     if (auto* text = o.getComponent<Text>(); text && text->isActiveAndEnabled()) {
         float size = text->fontSize > 0 ? static_cast<float>(text->fontSize) : kBaseFontSize;
-        drawText(text->text, r, size, rgba(text->color), true);
+        drawText(text->text, r, size * scale, rgba(text->color), true);
     }
 }
 
@@ -174,8 +180,8 @@ void UiRenderer::draw(int width, int height) {
     ScreenRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     World& w = World::instance();
     for (Scene* s : {&w.activeScene(), &w.persistentScene()})
-        for (GameObject* root : s->roots()) layout(*root, screen, height);
-    for (const Drawn& d : drawn_) drawWidget(*d.object, d.rect);
+        for (GameObject* root : s->roots()) layout(*root, screen, height, 1.0f);
+    for (const Drawn& d : drawn_) drawWidget(*d.object, d.rect, d.scale);
 }
 
 GameObject* UiRenderer::hit(Vec2 p) const {

@@ -44,9 +44,10 @@ private:
     struct Drawn {
         GameObject* object;
         ScreenRect rect;
+        float scale; // of the object and its parents: pop-ups grow from nothing
     };
-    void layout(GameObject& o, const ScreenRect& parent, int screenH);
-    void drawWidget(GameObject& o, const ScreenRect& r);
+    void layout(GameObject& o, const ScreenRect& parent, int screenH, float scale);
+    void drawWidget(GameObject& o, const ScreenRect& r, float scale);
     void drawText(const std::string& text, const ScreenRect& r, float size, unsigned color, bool centred);
     GameObject* hit(Vec2 p) const;
 
