@@ -1,0 +1,124 @@
+// Race figures: one race frame (the player's car on the autopilot, five opponents, skid marks, the HUD,
+// the nitro), one skid-mark section added to the ring, and whole races from the menu back to the menu.
+#include <benchmark/benchmark.h>
+
+#include "camera/SkidMarkRing.h"
+#include "platform/app/GameLoop.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/vehicle/AiDriver.h"
+#include "race/StartGame.h"
+#include "race/TouchHold.h"
+
+using namespace engine;
+
+namespace {
+constexpr double kDt = 1.0 / 60.0;
+
+template <class F>
+bool framesUntil(F done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        GameLoop::frame(kDt);
+    }
+    return done();
+}
+
+StartGame* raceStart() { return World::instance().findComponent<StartGame>(); }
+
+bool click(const char* path) {
+    GameObject* o = World::instance().findPath(path);
+    Button* b = o ? o->getComponent<Button>() : nullptr;
+    return b && b->click();
+}
+
+void bootTunedMenu() {
+    Log::setEcho(false);
+    GameOptions options;
+    options.prefsPath = ":memory:";
+    GameLoop::configure(options);
+    PrefsStore& prefs = PrefsStore::instance();
+    prefs.setFloat("maxspeed0", 260);
+    prefs.setFloat("engineTorque0", 5000);
+    prefs.setFloat("steerHelper0", 0.5f);
+    GameLoop::boot("Menu");
+    for (int i = 0; i < 10; ++i) GameLoop::frame(kDt);
+}
+
+// From the menu: race level 1 until the car is released, with the autopilot driving it.
+bool raceToRelease() {
+    if (!click("RaceLevels/1")) return false;
+    if (!framesUntil([] { return World::instance().activeSceneName() == "Track1"; }, 600)) return false;
+    if (!framesUntil([] { return raceStart() && !raceStart()->FinishTimer; }, 1200)) return false;
+    GameObject* car = World::instance().findWithTag("Player");
+    if (!car) return false;
+    AiDriver::engage(*car, true);
+    return true;
+}
+
+// The rest of the race, the finish window's exit and the loading screen, back to the menu.
+bool raceToMenu() {
+    if (!framesUntil([] { return raceStart()->FinishTimer; }, 60 * 240)) return false;
+    if (!click("FinishWindow/ExitBtn")) return false;
+    if (!framesUntil([] { return World::instance().activeSceneName() == "Menu"; }, 600)) return false;
+    for (int i = 0; i < 10; ++i) GameLoop::frame(kDt);
+    return true;
+}
+
+void BM_RaceFrame(benchmark::State& state) {
+    bootTunedMenu();
+    if (!raceToRelease()) {
+        state.SkipWithError("the race did not start");
+        return;
+    }
+    World::instance().findPath("DriveCanvas/Controls/NitroBtn")->getComponent<TouchHold>()->Press();
+    for (int i = 0; i < 120; ++i) GameLoop::frame(kDt);
+    int frames = 0;
+    for (auto _ : state) {
+        GameLoop::frame(kDt);
+        // A lap takes about a minute: start again before the finish so every frame is a racing one.
+        if (++frames == 60 * 40) {
+            state.PauseTiming();
+            World::instance().reset();
+            bootTunedMenu();
+            raceToRelease();
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+    World::instance().reset();
+    GameLoop::shutdown();
+}
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_AddSkidMark(benchmark::State& state) {
+    skid::SkidMarkRing ring;
+    int last = -1;
+    float z = 0;
+    for (auto _ : state) {
+        // Sections 0.3 apart along a gentle curve: every call adds and joins one.
+        z += 0.3f;
+        last = ring.addSkidMark(Vec3{std::sin(z * 0.01f) * 20.0f, 0, z}, Vec3::up(), 0.8f, last);
+        benchmark::DoNotOptimize(last);
+    }
+}
+BENCHMARK(BM_AddSkidMark);
+
+// Whole races, each from the level button to the menu again (the intro, count-down, one lap, the finish and
+// the loading screen), the given number in a row.
+void BM_WholeRacesFromMenu(benchmark::State& state) {
+    for (auto _ : state) {
+        bootTunedMenu();
+        for (int r = 0; r < state.range(0); ++r)
+            if (!raceToRelease() || !raceToMenu()) {
+                state.SkipWithError("the race did not finish");
+                break;
+            }
+        World::instance().reset();
+    }
+    GameLoop::shutdown();
+}
+BENCHMARK(BM_WholeRacesFromMenu)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+} // namespace

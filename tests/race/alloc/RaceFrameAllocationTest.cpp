@@ -1,0 +1,84 @@
+// Steady frames of a race (the player's car on the autopilot, five opponents, skid marks, the HUD and the
+// nitro) allocate nothing on the heap: counted with a replaced operator new.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/app/GameLoop.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/vehicle/AiDriver.h"
+#include "race/StartGame.h"
+#include "race/TouchHold.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t n) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+using namespace engine;
+
+namespace {
+constexpr double kDt = 1.0 / 60.0;
+
+template <class F>
+bool framesUntil(F done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        GameLoop::frame(kDt);
+    }
+    return done();
+}
+
+StartGame* raceStart() { return World::instance().findComponent<StartGame>(); }
+} // namespace
+
+TEST(RaceAllocation, SteadyRaceFramesAllocateNothing) {
+    Log::setEcho(false);
+    GameOptions options;
+    options.prefsPath = ":memory:";
+    GameLoop::configure(options);
+    ASSERT_TRUE(GameLoop::boot("Menu"));
+    for (int i = 0; i < 10; ++i) GameLoop::frame(kDt);
+    GameObject* level = World::instance().findPath("RaceLevels/1");
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->getComponent<Button>()->click());
+    ASSERT_TRUE(framesUntil([] { return World::instance().activeSceneName() == "Track1"; }, 600));
+    ASSERT_TRUE(framesUntil([] { return raceStart() && !raceStart()->FinishTimer; }, 1200));
+    GameObject* car = World::instance().findWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    AiDriver::engage(*car, true);
+    GameObject* nitro = World::instance().findPath("DriveCanvas/Controls/NitroBtn");
+    ASSERT_NE(nitro, nullptr);
+    for (int i = 0; i < 240; ++i) GameLoop::frame(kDt); // warm-up: routines done, marks mesh sized
+    nitro->getComponent<TouchHold>()->Press();
+
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 600; ++i) GameLoop::frame(kDt);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_FALSE(raceStart()->FinishTimer); // still racing
+    World::instance().reset();
+    GameLoop::shutdown();
+}
