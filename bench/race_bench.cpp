@@ -17,8 +17,7 @@ using namespace engine;
 namespace {
 constexpr double kDt = 1.0 / 60.0;
 
-template <class F>
-bool framesUntil(F done, int limit) {
+template <class F> bool framesUntil(F done, int limit) {
     for (int i = 0; i < limit; ++i) {
         if (done()) return true;
         GameLoop::frame(kDt);
@@ -26,7 +25,9 @@ bool framesUntil(F done, int limit) {
     return done();
 }
 
-StartGame* raceStart() { return World::instance().findComponent<StartGame>(); }
+StartGame* raceStart() {
+    return World::instance().findComponent<StartGame>();
+}
 
 bool click(const char* path) {
     GameObject* o = World::instance().findPath(path);
@@ -44,7 +45,8 @@ void bootTunedMenu() {
     prefs.setFloat("engineTorque0", 5000);
     prefs.setFloat("steerHelper0", 0.5f);
     GameLoop::boot("Menu");
-    for (int i = 0; i < 10; ++i) GameLoop::frame(kDt);
+    for (int i = 0; i < 10; ++i)
+        GameLoop::frame(kDt);
 }
 
 // From the menu: race level 1 until the car is released, with the autopilot driving it.
@@ -63,7 +65,8 @@ bool raceToMenu() {
     if (!framesUntil([] { return raceStart()->FinishTimer; }, 60 * 240)) return false;
     if (!click("FinishWindow/ExitBtn")) return false;
     if (!framesUntil([] { return World::instance().activeSceneName() == "Menu"; }, 600)) return false;
-    for (int i = 0; i < 10; ++i) GameLoop::frame(kDt);
+    for (int i = 0; i < 10; ++i)
+        GameLoop::frame(kDt);
     return true;
 }
 
@@ -74,7 +77,8 @@ void BM_RaceFrame(benchmark::State& state) {
         return;
     }
     World::instance().findPath("DriveCanvas/Controls/NitroBtn")->getComponent<TouchHold>()->Press();
-    for (int i = 0; i < 120; ++i) GameLoop::frame(kDt);
+    for (int i = 0; i < 120; ++i)
+        GameLoop::frame(kDt);
     int frames = 0;
     for (auto _ : state) {
         GameLoop::frame(kDt);

@@ -8,7 +8,9 @@
 
 using namespace engine;
 
-FollowCamera* CameraChanger::follow() const { return Cam ? Cam->getComponent<FollowCamera>() : nullptr; }
+FollowCamera* CameraChanger::follow() const {
+    return Cam ? Cam->getComponent<FollowCamera>() : nullptr;
+}
 
 void CameraChanger::start() {
     Cam = World::instance().find("Main Camera");
@@ -65,7 +67,9 @@ void CameraChanger::ChangeCamera() {
     }
 }
 
-void CameraChanger::BackCamera() { startRoutine(WaitAndBack(1)); }
+void CameraChanger::BackCamera() {
+    startRoutine(WaitAndBack(1));
+}
 
 Routine CameraChanger::WaitAndBack(float waitTime) {
     putOn(kLookBack);
@@ -73,7 +77,9 @@ Routine CameraChanger::WaitAndBack(float waitTime) {
     handBack();
 }
 
-void CameraChanger::FinishCamera() { putOn(kFinish); }
+void CameraChanger::FinishCamera() {
+    putOn(kFinish);
+}
 
 namespace {
 const ComponentRegistrar<CameraChanger> reg("CameraChanger", [](auto& t) {

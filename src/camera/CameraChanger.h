@@ -22,7 +22,7 @@ struct CameraMount {
 };
 
 class CameraChanger : public engine::Component {
-public:
+  public:
     static constexpr CameraMount kBonnet{{0, 1.1f, 2.3f}, {10, 0, 0}};
     static constexpr CameraMount kLookBack{{0, 1.1f, -2.6f}, {10, 180, 0}};
     static constexpr CameraMount kFinish{{2, 1, 3}, {10, 230, 0}};
@@ -42,7 +42,7 @@ public:
 
     void start() override;
 
-private:
+  private:
     engine::Routine camset();
     engine::FollowCamera* follow() const;
     void handBack();

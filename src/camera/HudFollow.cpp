@@ -6,7 +6,9 @@
 
 using namespace engine;
 
-void HudFollow::start() { startRoutine(attach()); }
+void HudFollow::start() {
+    startRoutine(attach());
+}
 
 Routine HudFollow::attach() {
     co_await wait(0.2f);
@@ -25,5 +27,6 @@ void HudFollow::update() {
 }
 
 namespace {
-const ComponentRegistrar<HudFollow> reg("HudFollow", [](auto& t) { t.field("HudPlace", &HudFollow::HudPlace); });
+const ComponentRegistrar<HudFollow> reg("HudFollow",
+                                        [](auto& t) { t.field("HudPlace", &HudFollow::HudPlace); });
 } // namespace

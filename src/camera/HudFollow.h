@@ -6,12 +6,12 @@
 #include "platform/core/Routine.h"
 
 class HudFollow : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> HudPlace; // the player's car once found
 
     void start() override;
     void update() override;
 
-private:
+  private:
     engine::Routine attach();
 };

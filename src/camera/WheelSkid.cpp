@@ -35,7 +35,8 @@ void WheelSkid::lateUpdate() {
     Wheel* w = wheel.get();
     Rigidbody* body = rb.get();
     SkidmarksJadid* marks = skidmarksController.get();
-    if (!w || !body || !marks || !w->getGroundHit(wheelHitInfo) || World::instance().activeSceneName() == "Menu") {
+    if (!w || !body || !marks || !w->getGroundHit(wheelHitInfo) ||
+        World::instance().activeSceneName() == "Menu") {
         lastSkid = -1;
         return;
     }

@@ -16,8 +16,8 @@ class SkidmarksJadid;
 float skidAmount(float lateralSpeed, float forwardSpeed, float wheelSurfaceSpeed);
 
 class WheelSkid : public engine::Component {
-public:
-    static constexpr float SKID_FX_SPEED = 0.5f;      // skid amount at which marks start
+  public:
+    static constexpr float SKID_FX_SPEED = 0.5f;       // skid amount at which marks start
     static constexpr float MAX_SKID_INTENSITY = 20.0f; // skid amount of full opacity
     static constexpr float WHEEL_SLIP_MULTIPLIER = 10.0f;
 

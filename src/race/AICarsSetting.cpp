@@ -29,19 +29,23 @@ namespace {
 constexpr const char* kTyreNames[4] = {"tire_fl11", "tire_rl11", "tire_fr11", "tire_rr11"};
 constexpr int kGridEntries = 19;
 
-PrefsStore& prefs() { return PrefsStore::instance(); }
+PrefsStore& prefs() {
+    return PrefsStore::instance();
+}
 
 std::vector<Ref<GameObject>> keptRoots() {
     if (DontdestroyOnLoadAccessor* accessor = DontdestroyOnLoadAccessor::Instance())
         return accessor->GetAllRootsOfDontDestroyOnLoad();
     std::vector<Ref<GameObject>> roots;
-    for (GameObject* o : World::instance().persistentScene().roots()) roots.emplace_back(o);
+    for (GameObject* o : World::instance().persistentScene().roots())
+        roots.emplace_back(o);
     return roots;
 }
 
 // A catalogue entry by a stored index; an index outside the catalogue takes the first entry.
 template <class T>
-const std::shared_ptr<T>* catalogueEntry(const std::vector<std::shared_ptr<T>>& list, int index, const char* what) {
+const std::shared_ptr<T>* catalogueEntry(const std::vector<std::shared_ptr<T>>& list, int index,
+                                         const char* what) {
     if (list.empty()) return nullptr;
     if (index < 0 || index >= static_cast<int>(list.size())) {
         Log::warning(std::string("AICarsSetting: ") + what + " " + std::to_string(index) +
@@ -113,13 +117,14 @@ void AICarsSetting::PlayerSpawn(std::string m) {
             }
             int index = garage->CarIndex;
             if (index < 0 || index >= static_cast<int>(garage->Cars.size()) || !garage->Cars[index]) {
-                Log::warning("AICarsSetting: car " + std::to_string(index) + " is not in the roster; car 0 is built");
+                Log::warning("AICarsSetting: car " + std::to_string(index) +
+                             " is not in the roster; car 0 is built");
                 index = 0;
             }
             if (!garage->Cars[index]) continue;
             Transform* spawn = SpawnPoint ? &SpawnPoint->transform() : nullptr;
-            GameObject* car = World::instance().instantiate(*garage->Cars[index], spawn ? spawn->position() : Vec3{},
-                                                           spawn ? spawn->rotation() : Quat{});
+            GameObject* car = World::instance().instantiate(
+                *garage->Cars[index], spawn ? spawn->position() : Vec3{}, spawn ? spawn->rotation() : Quat{});
             car->transform().rotate({0, 90, 0});
             CurCar = car;
             auto* descriptor = car->getComponent<WheelColliderSelector>();
@@ -145,8 +150,8 @@ void AICarsSetting::dressNewCar(CustomStore* store) {
     const int n = descriptor ? descriptor->CarNumber : 0;
 
     if (store && descriptor && descriptor->SpoilerPoint) {
-        if (auto* spoiler = catalogueEntry(store->Spoiler, prefs().getInt(Key::car(n, progress::kLastSpoiler)),
-                                           "spoiler");
+        if (auto* spoiler = catalogueEntry(store->Spoiler,
+                                           prefs().getInt(Key::car(n, progress::kLastSpoiler)), "spoiler");
             spoiler && *spoiler)
             mount(**spoiler, *descriptor->SpoilerPoint);
     }
@@ -207,7 +212,8 @@ void AICarsSetting::RimsBuy(int i) {
 
     // The stored index may point past the catalogue: the first entry (the stock wheels) is used.
     if (i != 0 && (!store || i < 0 || i >= static_cast<int>(store->Rims.size()) || !store->Rims[i])) {
-        Log::warning("AICarsSetting: rims " + std::to_string(i) + " are not in the catalogue; the stock wheels stay");
+        Log::warning("AICarsSetting: rims " + std::to_string(i) +
+                     " are not in the catalogue; the stock wheels stay");
         i = 0;
     }
     for (int j = 0; j < 4; ++j) {
@@ -216,7 +222,8 @@ void AICarsSetting::RimsBuy(int i) {
         Transform& wt = wheel->transform();
         if (i != 0) {
             if (auto* own = wheel->getComponent<MeshRenderer>()) own->setEnabled(false);
-            for (Transform* c : wt.children()) c->gameObject().setActive(false);
+            for (Transform* c : wt.children())
+                c->gameObject().setActive(false);
             if (GameObject* old = CurR[j].get()) World::instance().destroy(old);
             if (n >= 0 && n < static_cast<int>(store->RimsSize.size())) {
                 const float s = store->RimsSize[n];
@@ -227,7 +234,8 @@ void AICarsSetting::RimsBuy(int i) {
             CurR[j] = rim;
         } else {
             if (auto* own = wheel->getComponent<MeshRenderer>()) own->setEnabled(true);
-            for (Transform* c : wt.children()) c->gameObject().setActive(true);
+            for (Transform* c : wt.children())
+                c->gameObject().setActive(true);
             if (GameObject* old = CurR[j].get()) World::instance().destroy(old);
         }
     }
@@ -272,8 +280,8 @@ void AICarsSetting::AICarsLook() {
                 break;
             }
         }
-        if (store && descriptor && descriptor->SpoilerPoint && spoilerIndex < static_cast<int>(store->Spoiler.size()) &&
-            store->Spoiler[spoilerIndex])
+        if (store && descriptor && descriptor->SpoilerPoint &&
+            spoilerIndex < static_cast<int>(store->Spoiler.size()) && store->Spoiler[spoilerIndex])
             Cur = mount(*store->Spoiler[spoilerIndex], *descriptor->SpoilerPoint);
 
         const race::GridStep step = race::gridStep(GameCarsType, i);
@@ -288,7 +296,8 @@ void AICarsSetting::AICarsLook() {
 void AICarsSetting::AICarsShake6() {
     if (AICars.size() < kGridEntries) return;
     const std::array<int, 4> shuffled = race::shuffledEntries(GameCarsType);
-    for (int k = 0; k < 4; ++k) AICars[k] = AICars[shuffled[k]];
+    for (int k = 0; k < 4; ++k)
+        AICars[k] = AICars[shuffled[k]];
     for (int k = 0; k < 4; ++k) {
         const int a = Random::range(0, 4);
         GameObject* x = entry(k);

@@ -22,7 +22,7 @@ class Text;
 class CustomStore;
 
 class AICarsSetting : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> AICars; // the grid, at least 19 entries
     engine::Ref<CustomStore> Mats;
     engine::Ref<engine::GameObject> SpawnPoint;
@@ -51,7 +51,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     engine::Routine dropGarageLater();
     void placeForMode(const std::string& m, bool shuffle);
     void dressNewCar(CustomStore* store);

@@ -5,7 +5,7 @@
 class StartGame;
 
 class AIStarter : public engine::Component {
-public:
+  public:
     engine::Ref<::StartGame> St;
 
     void start() override;

@@ -51,7 +51,9 @@ void BoosterSystem::update() {
     }
 }
 
-void BoosterSystem::ClickDown() { boostClick = true; }
+void BoosterSystem::ClickDown() {
+    boostClick = true;
+}
 
 void BoosterSystem::ClickUp() {
     boostClick = false;

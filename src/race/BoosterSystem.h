@@ -15,7 +15,7 @@ class Slider;
 } // namespace engine
 
 class BoosterSystem : public engine::Component {
-public:
+  public:
     static constexpr float kPush = 8.0f; // m/s² along the car's forward axis, added once per frame
 
     engine::Ref<engine::Slider> NitroLevel;
@@ -32,7 +32,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     engine::Routine findCar();
     void stopFlames();
 };

@@ -21,7 +21,7 @@ class Text;
 } // namespace engine
 
 class StartGame : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Camera> Cam; // the intro camera
     engine::Ref<engine::GameObject> Tlight;
     engine::Ref<engine::GameObject> FinishWindow;
@@ -40,7 +40,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     engine::Routine findPlayer();
     void countDown(float dt);
     void setControl(bool can);

@@ -7,7 +7,7 @@
 #include "platform/core/Routine.h"
 
 class StartModeAnim : public engine::Component {
-public:
+  public:
     static constexpr float kDescentSeconds = 6.7f;
 
     engine::Ref<engine::GameObject> Player; // what the intro frames: "Waypoint 000" in a time trial
@@ -22,7 +22,7 @@ public:
     void start() override;
     void fixedUpdate() override;
 
-private:
+  private:
     engine::Routine switchOffLater();
     bool descending_ = false;
 };

@@ -12,7 +12,9 @@
 using namespace engine;
 
 namespace {
-VehicleController* controllerOf(GameObject* car) { return car ? car->getComponent<VehicleController>() : nullptr; }
+VehicleController* controllerOf(GameObject* car) {
+    return car ? car->getComponent<VehicleController>() : nullptr;
+}
 } // namespace
 
 void StopGame::start() {
@@ -37,7 +39,9 @@ Routine StopGame::findCar() {
     if (VehicleController* c = controllerOf(CarC.get())) c->controlMode = ControlMode::Touch;
 }
 
-void StopGame::StopGameF(float time) { Time::setTimeScale(time); }
+void StopGame::StopGameF(float time) {
+    Time::setTimeScale(time);
+}
 
 void StopGame::leave() {
     World::instance().destroyAll();
@@ -45,8 +49,12 @@ void StopGame::leave() {
     World::instance().loadScene(kLeaveScene);
 }
 
-void StopGame::exit() { leave(); }
-void StopGame::exitCity() { leave(); }
+void StopGame::exit() {
+    leave();
+}
+void StopGame::exitCity() {
+    leave();
+}
 
 void StopGame::ControlChangerSensor() {
     if (VehicleController* c = controllerOf(CarC.get())) c->controlMode = ControlMode::Tilt;

@@ -14,7 +14,7 @@ class AudioSource;
 } // namespace engine
 
 class StopGame : public engine::Component {
-public:
+  public:
     static constexpr const char* kLeaveScene = "Loading";
 
     engine::Ref<engine::GameObject> CarC; // the player's car, found 0.2 s after start
@@ -29,7 +29,7 @@ public:
 
     void start() override;
 
-private:
+  private:
     engine::Routine findCar();
     void leave();
 };

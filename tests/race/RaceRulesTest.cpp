@@ -116,3 +116,27 @@ TEST(RaceRules, ClassFilterKeepsFiveOpponentsOnTheFiveSlots) {
     EXPECT_FALSE(gridStep("Khareji", 19).remove);
     EXPECT_FALSE(gridStep("Irani", 17).remove);
 }
+
+#include "race/QuorlPositionSystemWayPoint.h"
+
+TEST(WaypointDrawing, ALoopOfThreeOrMoreAndASingleLineForTwo) {
+    using engine::Vec3;
+    Vec3 a{0, 0, 0}, b{10, 0, 0}, c{10, 0, 10}, d{0, 0, 10};
+    WaypointDrawing two = waypointDrawing({&a, &b});
+    EXPECT_EQ(two.lines.size(), 1u);
+    EXPECT_EQ(two.spheres.size(), 4u);
+    EXPECT_EQ(two.spheres[1].radius, 20);
+    EXPECT_TRUE(two.spheres[1].wire);
+    EXPECT_EQ(two.spheres[0].colour, (engine::Color{0, 1, 1, 0.3f}));
+
+    WaypointDrawing four = waypointDrawing({&a, &b, &c, &d});
+    ASSERT_EQ(four.lines.size(), 4u); // three segments and the closing line
+    bool closes = false;
+    for (const auto& l : four.lines)
+        closes = closes || (l.from == d && l.to == a);
+    EXPECT_TRUE(closes);
+
+    WaypointDrawing gap = waypointDrawing({&a, nullptr, &c});
+    EXPECT_EQ(gap.lines.size(), 0u);
+    EXPECT_EQ(gap.spheres.size(), 4u);
+}

@@ -31,9 +31,15 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
 }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 using namespace engine;
@@ -41,8 +47,7 @@ using namespace engine;
 namespace {
 constexpr double kDt = 1.0 / 60.0;
 
-template <class F>
-bool framesUntil(F done, int limit) {
+template <class F> bool framesUntil(F done, int limit) {
     for (int i = 0; i < limit; ++i) {
         if (done()) return true;
         GameLoop::frame(kDt);
@@ -50,7 +55,9 @@ bool framesUntil(F done, int limit) {
     return done();
 }
 
-StartGame* raceStart() { return World::instance().findComponent<StartGame>(); }
+StartGame* raceStart() {
+    return World::instance().findComponent<StartGame>();
+}
 } // namespace
 
 TEST(RaceAllocation, SteadyRaceFramesAllocateNothing) {
@@ -59,7 +66,8 @@ TEST(RaceAllocation, SteadyRaceFramesAllocateNothing) {
     options.prefsPath = ":memory:";
     GameLoop::configure(options);
     ASSERT_TRUE(GameLoop::boot("Menu"));
-    for (int i = 0; i < 10; ++i) GameLoop::frame(kDt);
+    for (int i = 0; i < 10; ++i)
+        GameLoop::frame(kDt);
     GameObject* level = World::instance().findPath("RaceLevels/1");
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(level->getComponent<Button>()->click());
@@ -70,12 +78,14 @@ TEST(RaceAllocation, SteadyRaceFramesAllocateNothing) {
     AiDriver::engage(*car, true);
     GameObject* nitro = World::instance().findPath("DriveCanvas/Controls/NitroBtn");
     ASSERT_NE(nitro, nullptr);
-    for (int i = 0; i < 240; ++i) GameLoop::frame(kDt); // warm-up: routines done, marks mesh sized
+    for (int i = 0; i < 240; ++i)
+        GameLoop::frame(kDt); // warm-up: routines done, marks mesh sized
     nitro->getComponent<TouchHold>()->Press();
 
     allocations = 0;
     counting = true;
-    for (int i = 0; i < 600; ++i) GameLoop::frame(kDt);
+    for (int i = 0; i < 600; ++i)
+        GameLoop::frame(kDt);
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
     EXPECT_FALSE(raceStart()->FinishTimer); // still racing

@@ -1,0 +1,69 @@
+#include "camera/CameraChanger.h"
+#include "../../race/RaceFixture.h"
+#include "camera/WheelSkid.h"
+#include "frontend/DontdestroyOnLoadAccessor.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "race/WheelColliderSelector.h"
+
+using namespace engine;
+
+namespace {
+
+using CameraMounts = racetest::RaceFixture;
+
+TEST_F(CameraMounts, TheTallCarGetsAHigherFollowCameraAndOthersKeepTheirs) {
+    for (int number : {32, 7}) {
+        w.reset();
+        make("Keeper")->addComponent<DontdestroyOnLoadAccessor>();
+        GameObject* kept = make("KeptCar", "Player");
+        kept->addComponent<WheelColliderSelector>()->CarNumber = number;
+        w.markPersistent(*kept);
+        auto* follow = make("Main Camera")->addComponent<FollowCamera>();
+        follow->height = 2;
+        follow->heightOffset = 0.5f;
+        auto* changer = make("DriveCanvas")->addComponent<CameraChanger>();
+        frames(1);
+        EXPECT_EQ(changer->CurCar.get(), kept);
+        EXPECT_EQ(follow->target.get(), kept);
+        EXPECT_EQ(follow->height, number == 32 ? 3.5f : 2.0f) << number;
+        EXPECT_EQ(follow->heightOffset, number == 32 ? 1.0f : 0.5f) << number;
+    }
+}
+
+TEST_F(CameraMounts, ALookBackLastsItsWaitInGameTime) {
+    GameObject* car = make("Car0", "Player");
+    car->transform().setPosition({10, 0, 0});
+    auto* follow = make("Main Camera")->addComponent<FollowCamera>();
+    auto* changer = make("DriveCanvas")->addComponent<CameraChanger>();
+    frames(5); // the car is picked up after 0.2 s
+    ASSERT_EQ(changer->CurCar.get(), car);
+    Time::setTimeScale(0.02f);
+    changer->BackCamera();
+    EXPECT_EQ(follow->transform().parent(), &car->transform());
+    EXPECT_EQ(follow->transform().localPosition(), (Vec3{0, 1.1f, -2.6f}));
+    frames(15, 3.2); // 48 s of real time is 0.96 s of game time
+    EXPECT_EQ(follow->transform().parent(), &car->transform());
+    frames(2, 3.2);
+    EXPECT_EQ(follow->transform().parent(), nullptr);
+    EXPECT_TRUE(follow->enabled());
+    EXPECT_EQ(follow->target.get(), car);
+    EXPECT_FALSE(changer->CamChange);
+}
+
+TEST(SkidAmount, SidewaysSpeedPlusSpinThatFadesWithSpeed) {
+    struct Case {
+        float lateral, forward, wheel, amount;
+    } cases[] = {
+        {0, 5, 5, 0},          // rolling: no skid
+        {-0.6f, 5, 5, 0.6f},   // sliding sideways, either way
+        {0, 0, 1, 100},        // spinning at a standstill: 10 × 1 × 10
+        {0, 9, 8, 10},         // (10 − 9) × 1 × 10
+        {0, 12, 0, 0},         // above 10 m/s spin counts for nothing
+        {0.2f, -3, -1, 140.2f} // reversing: (10 − 3) × 2 × 10 + 0.2
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(skidAmount(c.lateral, c.forward, c.wheel), c.amount, 1e-3f)
+            << c.lateral << " " << c.forward;
+}
+
+} // namespace
