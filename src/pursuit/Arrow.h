@@ -9,7 +9,7 @@ class Renderer;
 namespace pursuit {
 
 class Arrow : public engine::Component {
-public:
+  public:
     float scrollSpeed = 0.5f; // texture widths per second
     engine::Ref<engine::Renderer> rend;
 

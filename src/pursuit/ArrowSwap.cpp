@@ -26,9 +26,14 @@ void ArrowSwap::fixedUpdate() {
         lightNum = display::nextLightNum(lightNum);
     }
     switch (display::swapPhase(lightNum)) {
-    case display::LightPhase::Red: showAll(RedLights, true), showAll(BlueLights, false); break;
-    case display::LightPhase::Blue: showAll(RedLights, false), showAll(BlueLights, true); break;
-    default: break;
+    case display::LightPhase::Red:
+        showAll(RedLights, true), showAll(BlueLights, false);
+        break;
+    case display::LightPhase::Blue:
+        showAll(RedLights, false), showAll(BlueLights, true);
+        break;
+    default:
+        break;
     }
 }
 

@@ -10,7 +10,7 @@
 namespace pursuit {
 
 class ArrowSwap : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> RedLights, BlueLights;
     float time = 20;
     float timer = 0;

@@ -7,7 +7,7 @@
 namespace pursuit {
 
 class CameraFollow : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> target;
     float distance = 10;
     float height = 5;

@@ -39,7 +39,8 @@ float CarPosition::aiDistance(const engine::Ref<GameObject>& car, float d) const
 void CarPosition::update() {
     const float all[4] = {PlayerDistance, AI1PositionDistance, AI2PositionDistance, AI3PositionDistance};
     Post.clear();
-    for (int i = 0; i < TotalPlayer && i < 4; ++i) Post.push_back(all[i]);
+    for (int i = 0; i < TotalPlayer && i < 4; ++i)
+        Post.push_back(all[i]);
     CurrentPos = display::rankPlayer(Post, PlayerDistance);
     showInt(Pos, CurrentPos);
     showInt(TotalPos, TotalPlayer);

@@ -10,7 +10,7 @@
 namespace pursuit {
 
 class CarPosition : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> Player, AI1, AI2, AI3; // objects carrying ISpeed
     float PlayerDistance = 0, AI1PositionDistance = 0, AI2PositionDistance = 0, AI3PositionDistance = 0;
     engine::Ref<engine::Text> Pos, TotalPos;
@@ -21,7 +21,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     // The car's distance to the last of its "Way" objects; `current` when it has none, 99999 when unset.
     float aiDistance(const engine::Ref<engine::GameObject>& car, float current) const;
 };

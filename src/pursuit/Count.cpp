@@ -15,7 +15,8 @@ void show(const engine::Ref<engine::GameObject>& o, bool on) {
 } // namespace
 
 void Count::start() {
-    for (auto* o : {&C1, &C2, &C3, &GO, &UI_CAR}) show(*o, false);
+    for (auto* o : {&C1, &C2, &C3, &GO, &UI_CAR})
+        show(*o, false);
     mob = engine::PrefsStore::instance().getInt("mobile");
     show(MobilePads, mob == 1);
 }
@@ -39,7 +40,8 @@ void Count::fixedUpdate() {
         show(UI_CAR, true);
         if (timer > 5 && !destroyPending()) engine::World::instance().destroy(this);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -7,7 +7,7 @@
 namespace pursuit {
 
 class Count : public engine::Component {
-public:
+  public:
     int mob = 0;
     engine::Ref<engine::GameObject> MobilePads, C1, C2, C3, GO, UI_CAR;
     float timer = 0;

@@ -7,15 +7,17 @@ namespace pursuit::dent {
 using engine::Vec3;
 
 namespace {
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool finite(const engine::Quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 bool usable(const DentFrame& f) {
-    return finite(f.holderPosition) && finite(f.holderRotation) && finite(f.carScale) && finite(f.carPosition) &&
-           finite(f.carRotationInverse) && finite(f.origin) && std::isfinite(f.force) && f.force > 0 &&
-           std::isfinite(f.sqrRange) && f.sqrRange > 0 && std::isfinite(f.maxMoveDelta) &&
-           std::isfinite(f.impactDirManipulator);
+    return finite(f.holderPosition) && finite(f.holderRotation) && finite(f.carScale) &&
+           finite(f.carPosition) && finite(f.carRotationInverse) && finite(f.origin) &&
+           std::isfinite(f.force) && f.force > 0 && std::isfinite(f.sqrRange) && f.sqrRange > 0 &&
+           std::isfinite(f.maxMoveDelta) && std::isfinite(f.impactDirManipulator);
 }
 } // namespace
 

@@ -9,16 +9,16 @@ namespace pursuit::dent {
 
 // Where a dented mesh sits and how the car is placed, for one impact.
 struct DentFrame {
-    engine::Vec3 holderPosition;                 // world position of the mesh holder
-    engine::Quat holderRotation;                 // world rotation of the mesh holder
-    engine::Vec3 carScale{1, 1, 1};              // the car's local scale, applied to the vertices
-    engine::Vec3 carPosition;                    // the car's world position (its vertical axis)
-    engine::Quat carRotationInverse;             // inverse of the car's world rotation
-    engine::Vec3 origin;                         // impact point, world
-    float force = 0;                             // 0..1
-    float sqrRange = 0;                          // demolition range squared
-    float maxMoveDelta = 1;                      // largest displacement at full force
-    float impactDirManipulator = 0;              // 0: away from the impact point, 1: towards the car's axis
+    engine::Vec3 holderPosition;     // world position of the mesh holder
+    engine::Quat holderRotation;     // world rotation of the mesh holder
+    engine::Vec3 carScale{1, 1, 1};  // the car's local scale, applied to the vertices
+    engine::Vec3 carPosition;        // the car's world position (its vertical axis)
+    engine::Quat carRotationInverse; // inverse of the car's world rotation
+    engine::Vec3 origin;             // impact point, world
+    float force = 0;                 // 0..1
+    float sqrRange = 0;              // demolition range squared
+    float maxMoveDelta = 1;          // largest displacement at full force
+    float impactDirManipulator = 0;  // 0: away from the impact point, 1: towards the car's axis
 };
 
 // Strength of an impact: |impact velocity| × (contact normal · normalised (car position − contact point)).

@@ -20,7 +20,9 @@ int totalPlayers(bool player, bool ai1, bool ai2, bool ai3) {
     return total;
 }
 
-float tachometerAngle(float motorRPM) { return std::clamp(motorRPM / 20.0f - 175.0f, -180.0f, 90.0f); }
+float tachometerAngle(float motorRPM) {
+    return std::clamp(motorRPM / 20.0f - 175.0f, -180.0f, 90.0f);
+}
 
 int countdownPhase(float t) {
     if (t > 5) return 5;
@@ -39,19 +41,25 @@ Wanted wantedLevel(float d, bool hasPlayer) {
     return Wanted::Unchanged;
 }
 
-int nextLightNum(int lightNum) { return lightNum >= 12 || lightNum < 1 ? 1 : lightNum + 1; }
+int nextLightNum(int lightNum) {
+    return lightNum >= 12 || lightNum < 1 ? 1 : lightNum + 1;
+}
 
 LightPhase policePhase(int n) {
     switch (n) {
     case 1:
-    case 3: return LightPhase::Red;
+    case 3:
+        return LightPhase::Red;
     case 5:
-    case 7: return LightPhase::Blue;
+    case 7:
+        return LightPhase::Blue;
     case 2:
     case 4:
     case 6:
-    case 8: return LightPhase::Dark;
-    default: return LightPhase::Unchanged;
+    case 8:
+        return LightPhase::Dark;
+    default:
+        return LightPhase::Unchanged;
     }
 }
 

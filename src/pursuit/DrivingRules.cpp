@@ -95,9 +95,12 @@ BrakeResult brakeAndGrip(bool brake, float accel, bool backWheel, bool neutral, 
                          float brakePower, float& slip) {
     if (brake || accel < 0) {
         if (!(accel < 0 || backWheel)) return {WheelBrake::Untouched, 0};
-        if (brake && accel > 0) slip = lerp(slip, 5.0f, 0.01f * accel);
-        else if (speed > 1) slip = lerp(slip, 1.0f, 0.002f);
-        else slip = lerp(slip, 1.0f, 0.02f);
+        if (brake && accel > 0)
+            slip = lerp(slip, 5.0f, 0.01f * accel);
+        else if (speed > 1)
+            slip = lerp(slip, 1.0f, 0.002f);
+        else
+            slip = lerp(slip, 1.0f, 0.02f);
         return {WheelBrake::Braked, brakePower};
     }
     float target = speed > 100 ? std::fabs(steer) + 1.0f : speed > 0 ? 1.5f : 0.01f;
@@ -113,8 +116,8 @@ float gripStiffness(float stiffness, float slip, float slip2) {
 }
 
 bool boostStep(Boost& b, const BoostInputs& in) {
-    bool boosting = !b.shift && in.currentGear >= 2 && in.speed > 50 && b.shifmotor && std::fabs(in.steer) < 0.2f &&
-                    !in.brake;
+    bool boosting = !b.shift && in.currentGear >= 2 && in.speed > 50 && b.shifmotor &&
+                    std::fabs(in.steer) < 0.2f && !in.brake;
     if (boosting) {
         b.shift = true;
         if (b.powerShift == 0) b.shifmotor = false;
@@ -130,7 +133,8 @@ bool boostStep(Boost& b, const BoostInputs& in) {
 }
 
 DriveTorque driveTorque(const DriveInputs& in) {
-    if (std::fabs(in.wheelRpm) > std::fabs(in.wantedRPM) || in.brake || in.accel == 0 || in.neutral) return {};
+    if (std::fabs(in.wheelRpm) > std::fabs(in.wantedRPM) || in.brake || in.accel == 0 || in.neutral)
+        return {};
     bool underLimit = (in.speed < in.limitForward && in.currentGear > 0) ||
                       (in.speed < in.limitBackward && in.currentGear == 0);
     if (underLimit) return {in.demand + 0.9f * in.previousMotorTorque, false};

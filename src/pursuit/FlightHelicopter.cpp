@@ -15,7 +15,9 @@ using engine::Quat;
 using engine::Vec3;
 
 namespace {
-float levelTime() { return static_cast<float>(engine::Time::timeSinceLevelLoad()); }
+float levelTime() {
+    return static_cast<float>(engine::Time::timeSinceLevelLoad());
+}
 // Each candidate tag starts its own search for the nearest with this best distance.
 constexpr float kFreshBest = 2147483648.0f;
 } // namespace
@@ -53,8 +55,10 @@ void FlightHelicopter::update() {
 
 void FlightHelicopter::attack(const Vec3& p, float now) {
     const engine::Transform& me = transform();
-    switch (heli::attackCheck(p, me.position(), me.forward(), TargetDistance, DistanceAttack, AttackDirection)) {
-    case heli::Attack::None: break;
+    switch (
+        heli::attackCheck(p, me.position(), me.forward(), TargetDistance, DistanceAttack, AttackDirection)) {
+    case heli::Attack::None:
+        break;
     case heli::Attack::HideSpot:
         if (Spot) Spot->setActive(false);
         break;
@@ -63,7 +67,8 @@ void FlightHelicopter::attack(const Vec3& p, float now) {
         break;
     case heli::Attack::BreakAway:
         if (Spot) Spot->setActive(true);
-        directionTurn = {static_cast<float>(engine::Random::range(-1, 2)), static_cast<float>(engine::Random::range(-1, 2)),
+        directionTurn = {static_cast<float>(engine::Random::range(-1, 2)),
+                         static_cast<float>(engine::Random::range(-1, 2)),
                          static_cast<float>(engine::Random::range(-1, 2))};
         AIstate = AIState::Turn;
         timestatetemp = now;
@@ -102,7 +107,9 @@ void FlightHelicopter::stateStep(float now) {
             timestatetemp = now;
         }
         break;
-    case AIState::Patrol: scan(now); break;
+    case AIState::Patrol:
+        scan(now);
+        break;
     case AIState::Chase:
         if (engine::GameObject* target = Target.get()) {
             Speed = SpeedMax;
@@ -146,7 +153,8 @@ void FlightHelicopter::fixedUpdate() {
     } else if (height >= heightMin) {
         if (FollowTarget) {
             body->setPosition(body->position() + Vec3::down() * (Speed * dt));
-            positionTarget = engine::lerp(positionTarget, PositionTarget, std::clamp(dt * DampingTarget, 0.0f, 1.0f));
+            positionTarget =
+                engine::lerp(positionTarget, PositionTarget, std::clamp(dt * DampingTarget, 0.0f, 1.0f));
             const Vec3 n = me.inverseTransformPoint(positionTarget).normalized();
             const Vec3 look = positionTarget - body->position();
             if (look.sqrLength() > 1e-8f) mainRot = Quat::lookRotation(look);
@@ -174,7 +182,9 @@ void FlightHelicopter::AxisControl(engine::Vec2 axis) {
     pitch = engine::lerp(pitch, std::clamp(axis.y, -ly, ly) * SpeedPitch, dt);
 }
 
-void FlightHelicopter::TurnControl(float turn) { yaw += engine::Time::deltaTime() * turn * SpeedYaw; }
+void FlightHelicopter::TurnControl(float turn) {
+    yaw += engine::Time::deltaTime() * turn * SpeedYaw;
+}
 
 void FlightHelicopter::SpeedUp(float delta) {
     if (delta >= 0) MoveSpeed = engine::lerp(MoveSpeed, SpeedMax, 10 * delta * engine::Time::deltaTime());

@@ -23,13 +23,13 @@ using AIState = heli::AIState;
 using TargetBehavior = heli::TargetBehavior;
 
 class FlightHelicopter : public engine::Component {
-public:
+  public:
     AIState AIstate = AIState::Patrol;
     TargetBehavior targetHavior = TargetBehavior::Static;
     std::vector<std::string> TargetTag;
     engine::Ref<engine::GameObject> Target;
     float TargetDistance = 0;
-    float TimeToLock = 0;        // seconds after start before a target can be locked
+    float TimeToLock = 0;         // seconds after start before a target can be locked
     float AttackDirection = 0.5f; // cosine of the attack cone
     float DistanceLock = std::numeric_limits<float>::max();
     float DistanceAttack = 300;
@@ -71,7 +71,7 @@ public:
     void update() override;
     void fixedUpdate() override;
 
-private:
+  private:
     void measureHeight();
     void stateStep(float now);
     void scan(float now);

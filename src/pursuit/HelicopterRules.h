@@ -23,7 +23,9 @@ enum class Attack { None, HideSpot, ShowSpot, BreakAway };
 Attack attackCheck(const engine::Vec3& candidate, const engine::Vec3& position, const engine::Vec3& forward,
                    float targetDistance, float distanceAttack, float attackDirection);
 
-inline bool lockRoll(int roll) { return roll > kLockRollAbove; }
+inline bool lockRoll(int roll) {
+    return roll > kLockRollAbove;
+}
 
 // The aim point's per-frame step while turning away (not scaled by time).
 inline engine::Vec3 turnAimStep(const engine::Vec3& forward, const engine::Vec3& directionTurn, float speed) {

@@ -26,7 +26,9 @@ ISpeed::ISpeed() : wheels(4) {}
 ISpeed::~ISpeed() = default;
 
 namespace {
-void storeMobile(bool mobile) { engine::PrefsStore::instance().setInt("mobile", mobile ? 1 : 0); }
+void storeMobile(bool mobile) {
+    engine::PrefsStore::instance().setInt("mobile", mobile ? 1 : 0);
+}
 
 void colourIcon(const Ref<GameObject>& icon, const engine::Color& c) {
     if (!icon) return;
@@ -42,9 +44,12 @@ void ISpeed::awake() {
     storeMobile(Mobile);
     if (Setting.automaticGear) NeutralGear = false;
     carBody.reset(gameObject().getComponent<engine::Rigidbody>());
-    if (!carBody) Log::warnOnce("ISpeed.body." + gameObject().name(), "ISpeed on '" + gameObject().name() + "': no Rigidbody, the car cannot drive");
+    if (!carBody)
+        Log::warnOnce("ISpeed.body." + gameObject().name(),
+                      "ISpeed on '" + gameObject().name() + "': no Rigidbody, the car cannot drive");
     if (Setting.gears.empty())
-        Log::warnOnce("ISpeed.gears." + gameObject().name(), "ISpeed on '" + gameObject().name() + "': gears is empty, the car cannot drive");
+        Log::warnOnce("ISpeed.gears." + gameObject().name(),
+                      "ISpeed on '" + gameObject().name() + "': gears is empty, the car cannot drive");
 
     const ConnectWheel& cw = Wheels.wheels;
     wheels.assign(4, WheelComponent{});
@@ -80,7 +85,8 @@ WheelComponent ISpeed::SetWheelComponent(GameObject* wheel, float maxSteer, bool
     out.drive = drive;
     if (!wheel) {
         Log::warnOnce("ISpeed.wheel." + gameObject().name(),
-                      "ISpeed on '" + gameObject().name() + "': a wheel model is not set; that wheel is left out");
+                      "ISpeed on '" + gameObject().name() +
+                          "': a wheel model is not set; that wheel is left out");
         return out;
     }
     engine::Transform& car = transform();
@@ -103,15 +109,19 @@ void ISpeed::start() {
         storeMobile(Mobile);
         colourIcon(UI.icon, engine::Color::green());
     } else {
-        if (type == Type::Escape) gameObject().setTag("Car");
-        else if (type == Type::Police) gameObject().setTag("Police");
+        if (type == Type::Escape)
+            gameObject().setTag("Car");
+        else if (type == Type::Police)
+            gameObject().setTag("Police");
         if (UI.MirrorCamera) UI.MirrorCamera->setActive(false);
         colourIcon(UI.icon, engine::Color::red());
     }
-    for (auto* s : {&Sounds.crashSound, &Sounds.Horn, &Sounds.nitro, &Sounds.StartSound, &Sounds.switchGear}) unmute(*s);
+    for (auto* s : {&Sounds.crashSound, &Sounds.Horn, &Sounds.nitro, &Sounds.StartSound, &Sounds.switchGear})
+        unmute(*s);
     Setting.Engine = !(Setting.StartTimer > 0);
     FindClosestWay();
-    if (!waypoints.Waypoints && waypoints.FindWaypoint) waypoints.Waypoints.reset(World::instance().findComponent<WayRoad>());
+    if (!waypoints.Waypoints && waypoints.FindWaypoint)
+        waypoints.Waypoints.reset(World::instance().findComponent<WayRoad>());
     collectDamageMeshes();
 }
 

@@ -53,7 +53,7 @@ struct ConnectWheel {
 
 struct WheelSetting {
     float Radius = 0.4f;
-    float Weight = 1000; // wheel mass, kg
+    float Weight = 1000;   // wheel mass, kg
     float Distance = 0.2f; // suspension travel, m
 };
 
@@ -87,8 +87,8 @@ struct CarParticles {
 
 struct CarSetting {
     bool Engine = false;
-    float StartTimer = 0; // per-frame countdown before the engine starts by itself
-    engine::Ref<engine::GameObject> carSteer; // steering-wheel model, optional
+    float StartTimer = 0;                      // per-frame countdown before the engine starts by itself
+    engine::Ref<engine::GameObject> carSteer;  // steering-wheel model, optional
     engine::Ref<engine::GameObject> RayCenter; // origin of the obstacle rays; the car itself when empty
     float springs = 25000;
     float dampers = 1500;
@@ -167,7 +167,7 @@ struct WheelComponent {
 };
 
 class ISpeed : public engine::Component {
-public:
+  public:
     ISpeed();
     ~ISpeed() override;
 
@@ -187,8 +187,9 @@ public:
     Info info;
     ui UI;
     float lastSpeed = -10;
-    std::vector<float> efficiencyTable{0.6f, 0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f, 1.0f, 1.0f, 0.95f, 0.8f,
-                                       0.7f, 0.6f,  0.5f,  0.45f, 0.4f, 0.36f, 0.33f, 0.3f, 0.2f,  0.1f, 0.05f};
+    std::vector<float> efficiencyTable{0.6f,  0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f,  1.0f,
+                                       1.0f,  0.95f, 0.8f, 0.7f,  0.6f, 0.5f,  0.45f, 0.4f,
+                                       0.36f, 0.33f, 0.3f, 0.2f,  0.1f, 0.05f};
     float efficiencyTableStep = 250;
     float Pitch = 0, PitchDelay = 0;
     float shiftTime = 0;
@@ -212,7 +213,9 @@ public:
     void FindClosestWay();
     void Navigation();
     void OnMeshForce(engine::Vec3 originPos, float force);
-    void OnMeshForce(engine::Vec4 originPosAndForce) { OnMeshForce({originPosAndForce.x, originPosAndForce.y, originPosAndForce.z}, originPosAndForce.w); }
+    void OnMeshForce(engine::Vec4 originPosAndForce) {
+        OnMeshForce({originPosAndForce.x, originPosAndForce.y, originPosAndForce.z}, originPosAndForce.w);
+    }
 
     void awake() override;
     void start() override;
@@ -226,7 +229,7 @@ public:
     // False when neither axle drives: the car then never drives.
     bool anyAxleDrives() const { return Wheels.wheels.frontWheelDrive || Wheels.wheels.backWheelDrive; }
 
-private:
+  private:
     // Driving (ISpeedDriving.cpp).
     void readUserInput();
     void driveFirstPart(float dt);
@@ -244,6 +247,7 @@ private:
     void collectDamageMeshes();
 
     int dentedVertices_ = 0;
+    bool warnedEmptyRoute_ = false;
     std::array<engine::Ref<engine::AudioSource>, 4> particleSound_;
     std::array<engine::Ref<engine::ParticleSystem>, 4> particleSystem_;
     std::vector<engine::GameObject*> found_; // scratch for tag searches, kept to avoid allocating per frame

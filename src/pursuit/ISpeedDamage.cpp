@@ -33,7 +33,8 @@ void ISpeed::collectDamageMeshes() {
     } else {
         std::vector<engine::MeshFilter*> all;
         gameObject().getComponentsInChildren(all);
-        for (auto* m : all) damage.meshfilters.emplace_back(m);
+        for (auto* m : all)
+            damage.meshfilters.emplace_back(m);
     }
     // Each dented mesh is the holder's own copy, made now rather than at the first impact.
     size_t most = 0;

@@ -48,7 +48,8 @@ void ISpeed::update() {
     }
     police();
     if (waypoints.Waypoints && waypoints.closest)
-        waypoints.distance = engine::distance(waypoints.closest->transform().position(), transform().position());
+        waypoints.distance =
+            engine::distance(waypoints.closest->transform().position(), transform().position());
     obstacleRays();
 }
 
@@ -103,9 +104,14 @@ void ISpeed::driveFirstPart(float) {
     if (Setting.automaticGear) {
         switch (rules::automaticGear(info.currentGear, info.accel, info.speed, motorRPM, Setting.shiftUpRPM,
                                      Setting.shiftDownRPM, info.brake)) {
-        case rules::GearChange::Up: ShiftUp(); break;
-        case rules::GearChange::Down: ShiftDown(); break;
-        case rules::GearChange::None: break;
+        case rules::GearChange::Up:
+            ShiftUp();
+            break;
+        case rules::GearChange::Down:
+            ShiftDown();
+            break;
+        case rules::GearChange::None:
+            break;
         }
     }
     if (info.speed < 1) Backward = true;
@@ -135,13 +141,15 @@ void ISpeed::driveWheels(float dt, float& rpmSum, int& driven) {
         if (!c) continue;
         const bool back = i >= 2;
         if (w.drive) {
-            if (NeutralGear || (info.brake && info.currentGear <= 1)) rpmSum += Setting.idleRPM * info.accel;
-            else rpmSum += c->rpm();
+            if (NeutralGear || (info.brake && info.currentGear <= 1))
+                rpmSum += Setting.idleRPM * info.accel;
+            else
+                rpmSum += c->rpm();
             ++driven;
         }
 
-        rules::BrakeResult br = rules::brakeAndGrip(info.brake, info.accel, back, NeutralGear, info.speed, info.steer,
-                                                    Setting.brakePower, slip);
+        rules::BrakeResult br = rules::brakeAndGrip(info.brake, info.accel, back, NeutralGear, info.speed,
+                                                    info.steer, Setting.brakePower, slip);
         if (br.kind == rules::WheelBrake::Braked) {
             wantedRPM = 0;
             c->brakeTorque = br.brakeTorque;
@@ -187,7 +195,9 @@ void ISpeed::driveWheels(float dt, float& rpmSum, int& driven) {
     curTorque = boost.curTorque;
 }
 
-AudioSource* ISpeed::wheelSound(int index) const { return particleSound_[static_cast<size_t>(index)].get(); }
+AudioSource* ISpeed::wheelSound(int index) const {
+    return particleSound_[static_cast<size_t>(index)].get();
+}
 
 void ISpeed::setParticles(int index, bool on) {
     if (ParticleSystem* p = particleSystem_[static_cast<size_t>(index)].get()) {
@@ -225,8 +235,8 @@ void ISpeed::wheelGround(int index, WheelComponent& w, float dt) {
         if (!particle) {
             // The one allocation of the driving step: the wheel's dust and tyre-sound object, made once.
             const Vec3 at = model ? model->transform().position() : c.transform().position();
-            engine::GameObject* o =
-                engine::World::instance().instantiate(*Wheels.brakeParticlePerfab, at, engine::Quat::identity(), &transform());
+            engine::GameObject* o = engine::World::instance().instantiate(
+                *Wheels.brakeParticlePerfab, at, engine::Quat::identity(), &transform());
             if (o) {
                 o->setName("WheelParticle");
                 AudioSource* s = o->getComponent<AudioSource>();
@@ -237,7 +247,8 @@ void ISpeed::wheelGround(int index, WheelComponent& w, float dt) {
                 s->rolloffMode = engine::AudioRolloffMode::Custom;
                 particle.reset(o);
                 particleSound_[static_cast<size_t>(index)].reset(s);
-                particleSystem_[static_cast<size_t>(index)].reset(o->getComponentInChildren<ParticleSystem>(true));
+                particleSystem_[static_cast<size_t>(index)].reset(
+                    o->getComponentInChildren<ParticleSystem>(true));
             }
         }
         AudioSource* sound = wheelSound(index);
@@ -248,7 +259,8 @@ void ISpeed::wheelGround(int index, WheelComponent& w, float dt) {
         for (const HitGround& g : Wheels.hitGround) {
             if (g.tag != groundTag) continue;
             grounded = g.grounded;
-            if (ParticleSystem* p = particleSystem_[static_cast<size_t>(index)].get()) p->startColor = g.brakeColor;
+            if (ParticleSystem* p = particleSystem_[static_cast<size_t>(index)].get())
+                p->startColor = g.brakeColor;
             if (g.grounded && info.carPower < -1)
                 for (auto* o : {&Nitro.wheelParticle1, &Nitro.wheelParticle2})
                     if (ParticleSystem* p = particlesOf(*o)) p->startColor = g.brakeColor;
@@ -296,7 +308,8 @@ void ISpeed::driveAfterWheels(float rpmSum, int driven) {
     const float average = driven >= 2 ? rpmSum / static_cast<float>(driven) : rpmSum;
     const float ratio = rules::gearRatio(Setting.gears, info.currentGear);
     motorRPM = rules::nextMotorRpm(motorRPM, average, ratio);
-    const float demand = curTorque * ratio * rules::efficiency(efficiencyTable, efficiencyTableStep, motorRPM);
+    const float demand =
+        curTorque * ratio * rules::efficiency(efficiencyTable, efficiencyTableStep, motorRPM);
 
     for (WheelComponent& w : wheels) {
         engine::Wheel* c = w.collider.get();
@@ -319,8 +332,10 @@ void ISpeed::driveAfterWheels(float rpmSum, int driven) {
             if (t.limitBrake) c->brakeTorque = rules::kLimitBrakeTorque;
         }
         if (info.brake || slip2 > 2)
-            c->steerAngle = engine::lerp(c->steerAngle, rules::clampToLock(info.steer * w.maxSteer, w.maxSteer), 0.02f);
-        else c->steerAngle = rules::steerLock(info.steer, w.maxSteer, info.speed, Setting.maxSteerAngle);
+            c->steerAngle =
+                engine::lerp(c->steerAngle, rules::clampToLock(info.steer * w.maxSteer, w.maxSteer), 0.02f);
+        else
+            c->steerAngle = rules::steerLock(info.steer, w.maxSteer, info.speed, Setting.maxSteerAngle);
     }
 }
 

@@ -114,8 +114,9 @@ void ISpeed::Navigation() {
     road->fill();
     const int count = road->count();
     if (count == 0) {
-        engine::Log::warnOnce("ISpeed.route." + gameObject().name(),
-                              "ISpeed on '" + gameObject().name() + "': its route has no waypoints");
+        if (!warnedEmptyRoute_)
+            engine::Log::warning("ISpeed on '" + gameObject().name() + "': its route has no waypoints");
+        warnedEmptyRoute_ = true;
         return;
     }
     nav::wrapWaypoint(waypoints.currentWaypoint, waypoints.Lap, count);
@@ -142,7 +143,8 @@ void ISpeed::Navigation() {
     const float r = nav::reachRadius(waypoints.NextWay, engine::Random::value());
     if (r > waypoints.WaypointPosition.length()) ++waypoints.currentWaypoint;
     if (waypoints.closest) {
-        int i = nav::closestIndex(waypoints.currentWaypoint, static_cast<int>(waypoints.waypoints2.size()), count);
+        int i = nav::closestIndex(waypoints.currentWaypoint, static_cast<int>(waypoints.waypoints2.size()),
+                                  count);
         if (i >= 0)
             if (engine::GameObject* p = road->point(i)) waypoints.closest.reset(p);
     }

@@ -6,7 +6,9 @@ namespace pursuit {
 
 enum class LightsMode { Active = 1, Inactive = 2 };
 
-inline LightsMode toggled(LightsMode m) { return m == LightsMode::Active ? LightsMode::Inactive : LightsMode::Active; }
+inline LightsMode toggled(LightsMode m) {
+    return m == LightsMode::Active ? LightsMode::Inactive : LightsMode::Active;
+}
 
 } // namespace pursuit
 

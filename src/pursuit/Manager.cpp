@@ -23,7 +23,8 @@ void Manager::fixedUpdate() {
     found_.clear();
     world.findAllWithTag("Police", found_);
     PoliceCars.clear();
-    for (auto* p : found_) PoliceCars.emplace_back(p);
+    for (auto* p : found_)
+        PoliceCars.emplace_back(p);
     if (Player) {
         const engine::Vec3 me = Player->transform().position();
         float best = std::numeric_limits<float>::infinity();
@@ -39,11 +40,20 @@ void Manager::fixedUpdate() {
         if (o) o->setActive(on);
     };
     switch (display::wantedLevel(distance, bool(Player))) {
-    case display::Wanted::None: show(level1, false), show(level2, false), show(level3, false); break;
-    case display::Wanted::One: show(level1, true), show(level2, false), show(level3, false); break;
-    case display::Wanted::Two: show(level1, true), show(level2, true), show(level3, false); break;
-    case display::Wanted::Three: show(level1, true), show(level2, true), show(level3, true); break;
-    case display::Wanted::Unchanged: break;
+    case display::Wanted::None:
+        show(level1, false), show(level2, false), show(level3, false);
+        break;
+    case display::Wanted::One:
+        show(level1, true), show(level2, false), show(level3, false);
+        break;
+    case display::Wanted::Two:
+        show(level1, true), show(level2, true), show(level3, false);
+        break;
+    case display::Wanted::Three:
+        show(level1, true), show(level2, true), show(level3, true);
+        break;
+    case display::Wanted::Unchanged:
+        break;
     }
 }
 

@@ -9,7 +9,7 @@
 namespace pursuit {
 
 class Manager : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> Player;
     float distance = 0;
     std::vector<engine::Ref<engine::GameObject>> PoliceCars; // the cars tagged "Police" at the last step
@@ -18,7 +18,7 @@ public:
     void start() override;
     void fixedUpdate() override;
 
-private:
+  private:
     std::vector<engine::GameObject*> found_;
 };
 

@@ -49,7 +49,8 @@ bool wrapWaypoint(int& currentWaypoint, int& lap, int pointCount) {
     return true;
 }
 
-void routeDemands(Demands& d, const engine::Vec3& aim, const engine::Vec3& next, float speed, float maxSteerAngle) {
+void routeDemands(Demands& d, const engine::Vec3& aim, const engine::Vec3& next, float speed,
+                  float maxSteerAngle) {
     if (!(d.sideRaysL && d.sideRaysR)) d.steer = aim.x;
     d.brake = next.length() < speed && speed > 50;
     float dis = aim.length();

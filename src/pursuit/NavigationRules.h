@@ -30,7 +30,9 @@ struct Demands {
 };
 
 // Length of the front ray at a speed; the side rays are half of it.
-inline float rayLength(float speed) { return 25.0f + 0.25f * speed; }
+inline float rayLength(float speed) {
+    return 25.0f + 0.25f * speed;
+}
 
 // The front ray's effect. `stuck` counts frames with an obstacle ahead; past kStuckBackOut the car backs out
 // with the reverse power demand, and past kStuckGiveUp the count restarts.
@@ -44,14 +46,19 @@ bool wrapWaypoint(int& currentWaypoint, int& lap, int pointCount);
 
 // Steering, braking, slowing and boost demands towards `aim` with `next` the waypoint after it (both in
 // the car's frame).
-void routeDemands(Demands& d, const engine::Vec3& aim, const engine::Vec3& next, float speed, float maxSteerAngle);
+void routeDemands(Demands& d, const engine::Vec3& aim, const engine::Vec3& next, float speed,
+                  float maxSteerAngle);
 
 // A waypoint counts as reached when the radius drawn from [NextWay − 5, NextWay + 5] exceeds its distance;
 // `unit` is the uniform draw in [0, 1].
-inline float reachRadius(float nextWay, float unit) { return nextWay - kReachSpread + 2 * kReachSpread * unit; }
+inline float reachRadius(float nextWay, float unit) {
+    return nextWay - kReachSpread + 2 * kReachSpread * unit;
+}
 
 // The police decision: chase while the target exists and lies within range.
-inline bool chases(bool hasTarget, float rangeChase, float distance) { return hasTarget && rangeChase > distance; }
+inline bool chases(bool hasTarget, float rangeChase, float distance) {
+    return hasTarget && rangeChase > distance;
+}
 
 // The route index that `closest` may follow, or −1 when the index lies past the "Way" objects or the route
 // itself (a route shorter than the list of "Way" objects must not be read past its end).

@@ -37,10 +37,17 @@ void PoliceLights::fixedUpdate() {
         lightNum = display::nextLightNum(lightNum);
     }
     switch (display::policePhase(lightNum)) {
-    case display::LightPhase::Red: setAll(RedLights, true), setAll(BlueLights, false); break;
-    case display::LightPhase::Blue: setAll(RedLights, false), setAll(BlueLights, true); break;
-    case display::LightPhase::Dark: setAll(RedLights, false), setAll(BlueLights, false); break;
-    case display::LightPhase::Unchanged: break;
+    case display::LightPhase::Red:
+        setAll(RedLights, true), setAll(BlueLights, false);
+        break;
+    case display::LightPhase::Blue:
+        setAll(RedLights, false), setAll(BlueLights, true);
+        break;
+    case display::LightPhase::Dark:
+        setAll(RedLights, false), setAll(BlueLights, false);
+        break;
+    case display::LightPhase::Unchanged:
+        break;
     }
 }
 

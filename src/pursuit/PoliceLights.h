@@ -14,7 +14,7 @@ class Light;
 namespace pursuit {
 
 class PoliceLights : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::Light>> RedLights, BlueLights;
     float time = 20;
     float timer = 0;

@@ -7,19 +7,24 @@
 
 namespace pursuit {
 
-void Spawner::start() { startRoutine(spawn()); }
+void Spawner::start() {
+    startRoutine(spawn());
+}
 
 engine::Routine Spawner::spawn() {
     while (true) {
         co_await engine::wait(Time);
         if (Count >= CountMax) continue;
         if (Templates.empty()) {
-            engine::Log::warnOnce("Spawner.Templates", "Spawner on '" + gameObject().name() + "': no templates to spawn");
+            engine::Log::warnOnce("Spawner.Templates",
+                                  "Spawner on '" + gameObject().name() + "': no templates to spawn");
             continue;
         }
-        auto& chosen = Templates[static_cast<size_t>(engine::Random::range(0, static_cast<int>(Templates.size())))];
+        auto& chosen =
+            Templates[static_cast<size_t>(engine::Random::range(0, static_cast<int>(Templates.size())))];
         if (!chosen) {
-            engine::Log::warnOnce("Spawner.empty", "Spawner on '" + gameObject().name() + "': an empty template entry");
+            engine::Log::warnOnce("Spawner.empty",
+                                  "Spawner on '" + gameObject().name() + "': an empty template entry");
             continue;
         }
         float x = static_cast<float>(engine::Random::range(-Range, Range));

@@ -10,7 +10,7 @@
 namespace pursuit {
 
 class Spawner : public engine::Component {
-public:
+  public:
     std::vector<std::shared_ptr<engine::PrefabAsset>> Templates;
     int Range = 25;
     float Time = 10;
@@ -19,7 +19,7 @@ public:
 
     void start() override;
 
-private:
+  private:
     engine::Routine spawn();
 };
 

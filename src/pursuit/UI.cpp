@@ -10,8 +10,7 @@
 namespace pursuit {
 
 namespace {
-template <class T>
-void showNumber(const engine::Ref<engine::Text>& label, T value) {
+template <class T> void showNumber(const engine::Ref<engine::Text>& label, T value) {
     if (!label) return;
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, value);

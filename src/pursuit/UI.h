@@ -8,7 +8,7 @@
 namespace pursuit {
 
 class UI : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> Speed, Gear;
     engine::Ref<engine::GameObject> Player;
     float thisAngle = -150;
@@ -17,7 +17,7 @@ public:
     void start() override { show(); }
     void update() override;
 
-private:
+  private:
     void show();
 };
 

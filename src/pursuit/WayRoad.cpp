@@ -8,7 +8,8 @@ void WayRoad::fill() {
     if (filled_) return;
     filled_ = true;
     waypoints.clear();
-    for (engine::Transform* child : transform().children()) waypoints.emplace_back(&child->gameObject());
+    for (engine::Transform* child : transform().children())
+        waypoints.emplace_back(&child->gameObject());
 }
 
 engine::GameObject* WayRoad::point(int i) const {
@@ -17,7 +18,8 @@ engine::GameObject* WayRoad::point(int i) const {
 }
 
 namespace {
-const engine::ComponentRegistrar<WayRoad> reg("WayRoad", [](auto& t) { t.field("waypoints", &WayRoad::waypoints); });
+const engine::ComponentRegistrar<WayRoad> reg("WayRoad",
+                                              [](auto& t) { t.field("waypoints", &WayRoad::waypoints); });
 } // namespace
 
 } // namespace pursuit

@@ -9,7 +9,7 @@
 namespace pursuit {
 
 class WayRoad : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> waypoints;
 
     // Filled before the first frame; a car that asks earlier (its own start ran first) gets it filled then.
@@ -19,7 +19,7 @@ public:
     // The waypoint's object at index i, or null outside the route or for a destroyed one.
     engine::GameObject* point(int i) const;
 
-private:
+  private:
     bool filled_ = false;
 };
 

@@ -8,7 +8,8 @@ void minimap::update() {
     if (!target) return;
     const engine::Transform& t = target->transform();
     const engine::Vec3 p = t.position();
-    transform().setPositionAndRotation({p.x, defaultPosY, p.z}, engine::Quat::euler(90, t.eulerAngles().y, 0));
+    transform().setPositionAndRotation({p.x, defaultPosY, p.z},
+                                       engine::Quat::euler(90, t.eulerAngles().y, 0));
 }
 
 namespace {

@@ -7,7 +7,7 @@
 namespace pursuit {
 
 class minimap : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> target;
     float defaultPosY = 0;
 

@@ -22,7 +22,9 @@ dent::DentFrame frame(float force = 1, float range = 0.5f, float manipulator = 0
     f.impactDirManipulator = manipulator;
     return f;
 }
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 } // namespace
 
 TEST(Dent, VertexRuleTable) {
@@ -41,7 +43,10 @@ TEST(Dent, VertexRuleTable) {
         {"at the range", {1.5f, 0.5f, 0}, 1, 0, {1.5f, 0.5f, 0}},
         {"beyond the range", {2, 0.5f, 0}, 1, 0, {2, 0.5f, 0}},
         // manipulator 1: towards the axis instead of away from the point
-        {"towards the axis", {1, 0.5f, 0.25f}, 1, 1,
+        {"towards the axis",
+         {1, 0.5f, 0.25f},
+         1,
+         1,
          {1 - 0.75f / std::sqrt(1.0625f), 0.5f, 0.25f - 0.75f * 0.25f / std::sqrt(1.0625f)}},
     };
     for (const auto& c : cases) {
@@ -77,7 +82,8 @@ TEST(Dent, DegenerateCasesStayFinite) {
 }
 
 TEST(Dent, RotatedAndScaledCarAndAccumulation) {
-    // The car turned 90° to the right: a push along world −x is local +z... the dent moves in the car's frame.
+    // The car turned 90° to the right: a push along world −x is local +z... the dent moves in the car's
+    // frame.
     dent::DentFrame f = frame();
     f.holderRotation = Quat::euler(0, 90, 0);
     f.carRotationInverse = f.holderRotation.inverse();
@@ -133,7 +139,8 @@ TEST(Heli, AttackCheckTable) {
 
 TEST(Heli, LockRollAndHeight) {
     int locks = 0;
-    for (int r = 0; r < 100; ++r) locks += heli::lockRoll(r);
+    for (int r = 0; r < 100; ++r)
+        locks += heli::lockRoll(r);
     EXPECT_EQ(locks, 19);
     EXPECT_EQ(heli::heightAbove(40.5f, true, 0), 40);
     EXPECT_EQ(heli::heightAbove(41.5f, true, 2), 40);

@@ -31,8 +31,8 @@ TEST(Countdown, PhasesAndBoundaries) {
         float t;
         int phase;
     };
-    for (auto c : {Case{0, 0}, Case{1, 0}, Case{1.01f, 1}, Case{2, 0}, Case{2.5f, 2}, Case{3.5f, 3}, Case{4, 0},
-                   Case{4.01f, 4}, Case{5, 4}, Case{5.01f, 5}})
+    for (auto c : {Case{0, 0}, Case{1, 0}, Case{1.01f, 1}, Case{2, 0}, Case{2.5f, 2}, Case{3.5f, 3},
+                   Case{4, 0}, Case{4.01f, 4}, Case{5, 4}, Case{5.01f, 5}})
         EXPECT_EQ(countdownPhase(c.t), c.phase) << c.t;
 }
 
@@ -43,18 +43,20 @@ TEST(Wanted, LevelTable) {
         Wanted want;
     };
     const Case cases[] = {
-        {300, true, Wanted::None},       {250, true, Wanted::Unchanged}, {200, true, Wanted::One},
-        {150, true, Wanted::Unchanged},  {100, true, Wanted::Two},       {75, true, Wanted::Unchanged},
-        {50, true, Wanted::Three},       {1, true, Wanted::Unchanged},   {0.5f, true, Wanted::Unchanged},
-        {0, true, Wanted::None},         {50, false, Wanted::None},
+        {300, true, Wanted::None},      {250, true, Wanted::Unchanged}, {200, true, Wanted::One},
+        {150, true, Wanted::Unchanged}, {100, true, Wanted::Two},       {75, true, Wanted::Unchanged},
+        {50, true, Wanted::Three},      {1, true, Wanted::Unchanged},   {0.5f, true, Wanted::Unchanged},
+        {0, true, Wanted::None},        {50, false, Wanted::None},
     };
-    for (const auto& c : cases) EXPECT_EQ(wantedLevel(c.d, c.player), c.want) << c.d;
+    for (const auto& c : cases)
+        EXPECT_EQ(wantedLevel(c.d, c.player), c.want) << c.d;
 }
 
 TEST(Lights, CyclesAndPhases) {
     int n = 0;
     std::vector<int> seen;
-    for (int i = 0; i < 13; ++i) seen.push_back(n = nextLightNum(n));
+    for (int i = 0; i < 13; ++i)
+        seen.push_back(n = nextLightNum(n));
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1}));
     std::vector<LightPhase> police, swap;
     for (int i = 1; i <= 12; ++i) {
@@ -64,8 +66,9 @@ TEST(Lights, CyclesAndPhases) {
     using P = LightPhase;
     EXPECT_EQ(police, (std::vector<P>{P::Red, P::Dark, P::Red, P::Dark, P::Blue, P::Dark, P::Blue, P::Dark,
                                       P::Unchanged, P::Unchanged, P::Unchanged, P::Unchanged}));
-    EXPECT_EQ(swap, (std::vector<P>{P::Red, P::Unchanged, P::Red, P::Unchanged, P::Blue, P::Unchanged, P::Blue,
-                                    P::Unchanged, P::Unchanged, P::Unchanged, P::Unchanged, P::Unchanged}));
+    EXPECT_EQ(swap,
+              (std::vector<P>{P::Red, P::Unchanged, P::Red, P::Unchanged, P::Blue, P::Unchanged, P::Blue,
+                              P::Unchanged, P::Unchanged, P::Unchanged, P::Unchanged, P::Unchanged}));
 }
 
 TEST(FollowCamera, BehindTheTargetAtItsYaw) {

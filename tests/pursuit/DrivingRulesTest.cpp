@@ -40,9 +40,10 @@ TEST(AutomaticGear, FirstMatchingRuleWins) {
         GearChange want;
     };
     const Case cases[] = {
-        {0, 1, 0, 0, false, GearChange::Up},       // standing in reverse ratio with throttle
-        {0, 1, 6, 9000, false, GearChange::None},  // rolling at 6 in gear 0: the first rule holds and says nothing
-        {0, 0, 0, 0, false, GearChange::None},     // no throttle
+        {0, 1, 0, 0, false, GearChange::Up}, // standing in reverse ratio with throttle
+        {0, 1, 6, 9000, false,
+         GearChange::None}, // rolling at 6 in gear 0: the first rule holds and says nothing
+        {0, 0, 0, 0, false, GearChange::None}, // no throttle
         {1, 1, 11, 2600, false, GearChange::Up},
         {1, 1, 11, 2600, true, GearChange::None},  // braking never shifts up
         {1, 1, 10, 2600, false, GearChange::None}, // speed must exceed 10
@@ -106,13 +107,14 @@ TEST(MotorRpm, SmoothsAndCutsAbove5500) {
         float rpm, wheel, ratio, want;
     };
     const Case cases[] = {
-        {0, 1000, 9, 450},          // 0.05 × |1000 × 9|
-        {1000, -100, -10, 1000},    // 0.95 × 1000 + 0.05 × 1000
+        {0, 1000, 9, 450},           // 0.05 × |1000 × 9|
+        {1000, -100, -10, 1000},     // 0.95 × 1000 + 0.05 × 1000
         {5400, 20000, 9, kRpmCutTo}, // 5130 + 9000 = 14130 > 5500
-        {5500, 5500, 1, 5500},      // exactly 5500 stays
+        {5500, 5500, 1, 5500},       // exactly 5500 stays
         {0, NAN, 9, 0},
     };
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(nextMotorRpm(c.rpm, c.wheel, c.ratio), c.want) << c.rpm;
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(nextMotorRpm(c.rpm, c.wheel, c.ratio), c.want) << c.rpm;
 }
 
 TEST(Efficiency, TruncatesAndClampsTheIndex) {
@@ -162,11 +164,11 @@ TEST(BrakeAndGrip, Table) {
         float torque, slipAfter;
     };
     const Case cases[] = {
-        {true, 1, true, false, 30, 1, WheelBrake::Braked, 8000, 1 + (5 - 1) * 0.01f},   // braking back wheel
-        {true, 1, false, false, 30, 1, WheelBrake::Untouched, 0, 1},                     // front: nothing
+        {true, 1, true, false, 30, 1, WheelBrake::Braked, 8000, 1 + (5 - 1) * 0.01f}, // braking back wheel
+        {true, 1, false, false, 30, 1, WheelBrake::Untouched, 0, 1},                  // front: nothing
         {false, -1, false, false, 30, 3, WheelBrake::Braked, 8000, 3 + (1 - 3) * 0.002f}, // reversing, moving
         {false, -1, true, false, 0.5f, 3, WheelBrake::Braked, 8000, 3 + (1 - 3) * 0.02f},
-        {false, 1, true, false, 150, 1, WheelBrake::Free, 0, 1 + (1.5f - 1) * 0.02f},   // |steer| 0.5 + 1
+        {false, 1, true, false, 150, 1, WheelBrake::Free, 0, 1 + (1.5f - 1) * 0.02f}, // |steer| 0.5 + 1
         {false, 1, true, false, 50, 1, WheelBrake::Free, 0, 1 + (1.5f - 1) * 0.02f},
         {false, 0, true, false, 0, 1, WheelBrake::Free, 1000, 1 + (0.01f - 1) * 0.02f}, // rolling free
         {false, 1, false, true, 10, 1, WheelBrake::Free, 1000, 1 + (1.5f - 1) * 0.02f}, // in neutral
@@ -199,7 +201,8 @@ TEST(Boost, BranchesAlternateOverTheFourWheels) {
     // No boost request: the last wheel rests, so the torque ends as the power demand.
     Boost b{false, true, 100, 100};
     std::vector<bool> branches;
-    for (int w = 0; w < 4; ++w) branches.push_back(boostStep(b, in));
+    for (int w = 0; w < 4; ++w)
+        branches.push_back(boostStep(b, in));
     EXPECT_EQ(branches, (std::vector<bool>{true, false, true, false}));
     EXPECT_FLOAT_EQ(b.curTorque, 120);
     EXPECT_NEAR(b.powerShift, 100 - 20 * 0.02f + 10 * 0.02f, 1e-4f);
@@ -207,14 +210,16 @@ TEST(Boost, BranchesAlternateOverTheFourWheels) {
     // Boost requested: the last wheel boosts.
     Boost r{true, true, 100, 100};
     branches.clear();
-    for (int w = 0; w < 4; ++w) branches.push_back(boostStep(r, in));
+    for (int w = 0; w < 4; ++w)
+        branches.push_back(boostStep(r, in));
     EXPECT_EQ(branches, (std::vector<bool>{false, true, false, true}));
     EXPECT_FLOAT_EQ(r.curTorque, 150);
 
     // Conditions broken (steering): every wheel rests and the reserve refills by 20 × dt.
     in.steer = 0.3f;
     Boost s{false, true, 50, 100};
-    for (int w = 0; w < 4; ++w) EXPECT_FALSE(boostStep(s, in));
+    for (int w = 0; w < 4; ++w)
+        EXPECT_FALSE(boostStep(s, in));
     EXPECT_NEAR(s.powerShift, 50 + 20 * 0.02f, 1e-4f);
     EXPECT_TRUE(s.shifmotor);
 }
@@ -228,7 +233,8 @@ TEST(Boost, EmptyReserveSwitchesBoostOffUntilAbove20) {
     EXPECT_TRUE(boostStep(b, in));
     EXPECT_FALSE(b.shifmotor);
     EXPECT_FLOAT_EQ(b.curTorque, 100) << "nothing left to boost with";
-    for (int i = 0; i < 3; ++i) boostStep(b, in);
+    for (int i = 0; i < 3; ++i)
+        boostStep(b, in);
     EXPECT_FALSE(b.shifmotor) << "reserve below 20";
     b.powerShift = 20.5f;
     b.shift = true;
@@ -260,12 +266,32 @@ TEST(DriveTorque, LimitsAndCutOffs) {
         {"under the forward limit", base, 500 + 900, false},
         {"at 220 forward", with([](DriveInputs& d) { d.speed = 220; }), 0, true},
         {"just under 220", with([](DriveInputs& d) { d.speed = 219.9f; }), 1400, false},
-        {"reverse gear under 60", with([](DriveInputs& d) { d.currentGear = 0; d.speed = 59; }), 1400, false},
-        {"reverse gear at 60", with([](DriveInputs& d) { d.currentGear = 0; d.speed = 60; }), 0, true},
+        {"reverse gear under 60", with([](DriveInputs& d) {
+             d.currentGear = 0;
+             d.speed = 59;
+         }),
+         1400, false},
+        {"reverse gear at 60", with([](DriveInputs& d) {
+             d.currentGear = 0;
+             d.speed = 60;
+         }),
+         0, true},
         {"wheel faster than wanted", with([](DriveInputs& d) { d.wheelRpm = -3000; }), 0, false},
-        {"braking", with([](DriveInputs& d) { d.brake = true; d.speed = 300; }), 0, false},
-        {"no throttle", with([](DriveInputs& d) { d.accel = 0; d.speed = 300; }), 0, false},
-        {"neutral", with([](DriveInputs& d) { d.neutral = true; d.speed = 300; }), 0, false},
+        {"braking", with([](DriveInputs& d) {
+             d.brake = true;
+             d.speed = 300;
+         }),
+         0, false},
+        {"no throttle", with([](DriveInputs& d) {
+             d.accel = 0;
+             d.speed = 300;
+         }),
+         0, false},
+        {"neutral", with([](DriveInputs& d) {
+             d.neutral = true;
+             d.speed = 300;
+         }),
+         0, false},
     };
     for (const auto& c : cases) {
         DriveTorque t = driveTorque(c.in);

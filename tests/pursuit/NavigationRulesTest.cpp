@@ -10,7 +10,8 @@ TEST(FrontRay, StuckCountsBackOutAndGiveUp) {
     d.accel = 1;
     float stuck = 0;
     // 250 blocked frames: braking, no power, not yet backing out.
-    for (int i = 0; i < 250; ++i) frontRay(true, d, stuck, 120, -20);
+    for (int i = 0; i < 250; ++i)
+        frontRay(true, d, stuck, 120, -20);
     EXPECT_EQ(stuck, 250);
     EXPECT_TRUE(d.brake);
     EXPECT_FALSE(d.backward);
@@ -23,7 +24,8 @@ TEST(FrontRay, StuckCountsBackOutAndGiveUp) {
     EXPECT_EQ(d.carPower, -20);
     frontRay(true, d, stuck, 120, -20);
     EXPECT_EQ(d.accel, 1);
-    while (stuck < 500) frontRay(true, d, stuck, 120, -20);
+    while (stuck < 500)
+        frontRay(true, d, stuck, 120, -20);
     EXPECT_EQ(stuck, 500);
     frontRay(true, d, stuck, 120, -20);
     EXPECT_EQ(d.carPower, -20) << "past 500 the reverse power";
@@ -70,7 +72,8 @@ TEST(Route, WrapCountsLaps) {
     struct Case {
         int current, count, wantCurrent, wantLap;
     };
-    for (auto c : {Case{0, 4, 0, 0}, Case{3, 4, 3, 0}, Case{4, 4, 0, 1}, Case{9, 4, 0, 1}, Case{-1, 4, 0, 1}}) {
+    for (auto c :
+         {Case{0, 4, 0, 0}, Case{3, 4, 3, 0}, Case{4, 4, 0, 1}, Case{9, 4, 0, 1}, Case{-1, 4, 0, 1}}) {
         int lap = 0;
         wrapWaypoint(c.current, lap, c.count);
         EXPECT_EQ(c.current, c.wantCurrent);
@@ -102,7 +105,16 @@ TEST(Route, DemandsSteerBrakeAndSlow) {
     };
     const Case cases[] = {
         {"straight and slow", {0, 0, 40}, {0, 0, 80}, 20, 1, false, 0, false, false, true},
-        {"steer is the aim's sideways offset, clamped", {30, 0, 40}, {0, 0, 80}, 20, 1, false, 12, false, false, true},
+        {"steer is the aim's sideways offset, clamped",
+         {30, 0, 40},
+         {0, 0, 80},
+         20,
+         1,
+         false,
+         12,
+         false,
+         false,
+         true},
         {"left", {-3, 0, 40}, {0, 0, 80}, 20, 1, false, -3, false, false, true},
         // a sharp bend ahead at speed: slow is raised and, with the bend over 20, the brake of step 2 holds
         {"sharp bend", {0, 0, 30}, {25, 0, 10}, 60, 1, false, 0, true, true, false},
