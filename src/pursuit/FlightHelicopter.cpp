@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/vehicle/TracePng.h"
 
 namespace pursuit {
 
@@ -192,6 +193,7 @@ void FlightHelicopter::SpeedUp(float delta) {
 
 namespace {
 using H = FlightHelicopter;
+const bool traced = (engine::trace::trackType("FlightHelicopter"), true);
 const engine::ComponentRegistrar<H> reg("FlightHelicopter", [](auto& t) {
     t.field("AIstate", &H::AIstate);
     t.field("targetHavior", &H::targetHavior);

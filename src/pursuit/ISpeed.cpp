@@ -13,6 +13,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/vehicle/TracePng.h"
 #include "pursuit/WayRoad.h"
 
 namespace pursuit {
@@ -262,6 +263,8 @@ const RecordRegistrar<WheelComponent> wheelComponentReg("pursuit.WheelComponent"
     t.field("drive", &WheelComponent::drive);
     t.field("pos_y", &WheelComponent::pos_y);
 });
+
+const bool traced = (trace::trackType("ISpeed"), true);
 
 const ComponentRegistrar<ISpeed> reg("ISpeed", [](auto& t) {
     t.field("controlMode", &ISpeed::controlMode);

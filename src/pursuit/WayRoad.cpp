@@ -1,6 +1,8 @@
 #include "pursuit/WayRoad.h"
 
 #include "platform/core/Register.h"
+#include "platform/core/World.h"
+#include "platform/vehicle/TracePng.h"
 
 namespace pursuit {
 

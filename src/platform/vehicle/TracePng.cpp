@@ -141,11 +141,29 @@ private:
 const Rgb kPalette[] = {{255, 80, 80},  {80, 160, 255}, {255, 210, 60}, {120, 230, 120}, {230, 120, 255},
                         {255, 150, 60}, {60, 230, 220}, {255, 255, 255}, {180, 180, 90}, {255, 120, 170}};
 
+std::vector<std::string>& trackedTypes() {
+    static std::vector<std::string> types;
+    return types;
+}
+std::vector<RouteSource>& routeSources() {
+    static std::vector<RouteSource> sources;
+    return sources;
+}
+bool traced(const GameObject& o) {
+    if (o.getComponent<VehicleController>()) return true;
+    for (const std::string& t : trackedTypes())
+        if (o.getComponent(t)) return true;
+    return false;
+}
+
 void collectRoutes(Transform& t, std::vector<WaypointRoute*>& out) {
     t.gameObject().getComponentsInChildren(out, true);
 }
 
 } // namespace
+
+void trackType(std::string typeName) { trackedTypes().push_back(std::move(typeName)); }
+void addRouteSource(RouteSource source) { routeSources().push_back(std::move(source)); }
 
 void start(const std::string& pngPath) {
     g = State{};
@@ -163,7 +181,7 @@ void recordFrame() {
     g.lastSample = Time::time();
     for (const auto& b : PhysicsWorld::instance().bodies()) {
         GameObject& o = b->rigidbody->gameObject();
-        if (!o.getComponent<VehicleController>()) continue;
+        if (!traced(o)) continue;
         Path* path = nullptr;
         for (Path& p : g.paths)
             if (p.car.get() == &o) path = &p;
@@ -201,6 +219,10 @@ bool write() {
     }
     for (WaypointRoute* r : routes)
         for (int i = 0; i < r->pointCount(); ++i) grow(r->point(i).x, r->point(i).z);
+    std::vector<std::vector<Vec3>> polylines;
+    for (const RouteSource& source : routeSources()) source(polylines);
+    for (const auto& line : polylines)
+        for (const Vec3& q : line) grow(q.x, q.z);
     for (const Path& p : g.paths)
         for (const Vec2& q : p.points) grow(q.x, q.y);
     if (minX > maxX) {
@@ -277,6 +299,12 @@ bool write() {
             canvas.line(canvas.px(a.x), canvas.py(a.z), canvas.px(b.x), canvas.py(b.z), {200, 40, 40});
         }
         for (int i = 0; i < n; ++i) canvas.disc(canvas.px(r->point(i).x), canvas.py(r->point(i).z), 2.5f, {0, 230, 230});
+    }
+    for (const auto& line : polylines) {
+        for (size_t i = 1; i < line.size(); ++i)
+            canvas.line(canvas.px(line[i - 1].x), canvas.py(line[i - 1].z), canvas.px(line[i].x), canvas.py(line[i].z),
+                        {200, 40, 40});
+        for (const Vec3& q : line) canvas.disc(canvas.px(q.x), canvas.py(q.z), 2.5f, {0, 230, 230});
     }
     // Each car's path in its own colour, with a ring where it started.
     for (size_t k = 0; k < g.paths.size(); ++k) {
