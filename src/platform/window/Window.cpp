@@ -16,6 +16,8 @@
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/effects/ScreenRainDrops.h"
 #include "platform/input/Input.h"
 #include "platform/render/AudioListener.h"
 #include "platform/render/Screen.h"
@@ -272,6 +274,20 @@ void Window::present(double frameSeconds) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     w.ui.draw(w.width, w.height);
+    if (auto* rain = World::instance().findComponent<ScreenRainDrops>(); rain && rain->isActiveAndEnabled()) {
+        // Drops that run down the lens, each on its own column and pace.
+        ImDrawList* dl = ImGui::GetForegroundDrawList();
+        double t = Time::unscaledTime();
+        for (int i = 0; i < rain->drops; ++i) {
+            float col = std::fmod(static_cast<float>(i) * 0.6180339f, 1.0f);
+            float pace = 0.5f + std::fmod(static_cast<float>(i) * 0.381966f, 1.0f);
+            float y = std::fmod(static_cast<float>(t) * rain->speed * pace + col * 7.0f, 1.0f);
+            ImVec2 c(col * static_cast<float>(w.width), y * static_cast<float>(w.height));
+            float r = rain->size * (0.6f + 0.8f * pace);
+            dl->AddCircleFilled(c, r, IM_COL32(200, 210, 230, static_cast<int>(rain->opacity * 255)));
+            dl->AddCircle(c, r, IM_COL32(255, 255, 255, static_cast<int>(rain->opacity * 200)), 0, 1.5f);
+        }
+    }
     if (w.paused) {
         ImDrawList* dl = ImGui::GetForegroundDrawList();
         dl->AddRectFilled(ImVec2(0, 0), ImVec2(static_cast<float>(w.width), static_cast<float>(w.height)), IM_COL32(0, 0, 0, 120));

@@ -1,0 +1,16 @@
+#pragma once
+// The rain-drop screen effect: drops running down the lens while the component is enabled. Headless it is
+// only its switch and settings; the window draws the drops over the picture.
+#include "platform/core/Component.h"
+
+namespace engine {
+
+class ScreenRainDrops : public Component {
+public:
+    int drops = 60;         // drops on the screen at a time
+    float speed = 0.15f;    // screen heights a second
+    float size = 10;        // pixels
+    float opacity = 0.35f;
+};
+
+} // namespace engine
