@@ -162,7 +162,9 @@ TEST_F(Checkpoints, ATimeTrialWinsWithinTheLimitAndAnUnknownModeDecidesNothing) 
         EXPECT_EQ(label("Place"), "1") << c.mode << c.time;
         EXPECT_EQ(label("WinText"), c.win) << c.mode << c.time;
         EXPECT_EQ(PrefsStore::instance().getFloat("Coin"), c.coins) << c.mode << c.time;
-        if (std::string(c.mode) == "City") EXPECT_EQ(label("Coin"), "scene");
+        if (std::string(c.mode) == "City") {
+            EXPECT_EQ(label("Coin"), "scene");
+        }
     }
 }
 
