@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/RenderGlobals.h"
 
 namespace engine {
 
@@ -39,6 +40,7 @@ bool GameLoop::boot(const std::string& scene) {
     Input::reset();
     // A boot is a fresh start of the program: assets changed at run time (a painted body) load again.
     AssetDatabase::instance().clearCache();
+    resetRenderGlobals();
     return World::instance().loadSceneNow(scene);
 }
 

@@ -7,6 +7,12 @@
 
 namespace engine {
 
+Value Asset::value(std::string_view key) const {
+    if (key == "name") return Value::ofString(name);
+    if (key == "kind") return Value::ofString(kind);
+    return {};
+}
+
 AssetDatabase& AssetDatabase::instance() {
     static auto* db = new AssetDatabase;
     return *db;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/JsonDoc.h"
+#include "platform/core/Value.h"
 
 namespace engine {
 
@@ -18,6 +19,12 @@ public:
     virtual ~Asset() = default;
     std::string kind; // "material", "template", ...
     std::string name; // as written after the colon; empty for an asset made at run time
+
+    // A named value of the asset for the runner's field paths ("name", "kind", a material's "_Metallic");
+    // none when the asset has no such value.
+    virtual Value value(std::string_view key) const;
+    // Sets such a value from the runner (text as typed, or a value); false when it cannot be set.
+    virtual bool setValue(std::string_view, const Value&) { return false; }
 };
 
 // A stored object model ("template:cars/car0"): the object data, instantiated on demand.

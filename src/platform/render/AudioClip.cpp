@@ -26,6 +26,15 @@ std::shared_ptr<AudioClip> AudioClip::find(const std::string& name) {
     return c;
 }
 
+Value AudioClip::value(std::string_view key) const {
+    if (key == "length") {
+        Value v = Value::ofFloat(length);
+        v.single = true;
+        return v;
+    }
+    return Asset::value(key);
+}
+
 bool readWavLength(const std::string& path, float& seconds, int& frequency, int& channels) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;

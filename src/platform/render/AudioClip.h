@@ -18,6 +18,8 @@ class AudioClip : public Asset {
     // A generated clip (a tone) of the given length in seconds.
     static std::shared_ptr<AudioClip> create(float lengthSeconds, int frequency = 44100, int channels = 1);
     static std::shared_ptr<AudioClip> find(const std::string& name);
+    // "length" and the asset's own values.
+    Value value(std::string_view key) const override;
 };
 
 // The length of a PCM WAVE file from its header; false when it is not one.

@@ -1,5 +1,6 @@
 #include "platform/render/Material.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Log.h"
 #include "platform/render/AssetFile.h"
 #include "platform/render/Shader.h"
@@ -179,38 +180,61 @@ Value Material::propertyValue(std::string_view name) const {
 
 bool Material::setPropertyValue(std::string_view name, const Value& v) {
     const MaterialProperty* p = property(name);
-    MaterialPropertyType type = p ? p->type : MaterialPropertyType::Float;
-    if (!p && v.kind == Value::Kind::Vector) type = MaterialPropertyType::Color;
-    if (!p && (v.kind == Value::Kind::Asset || v.kind == Value::Kind::None))
+    MaterialPropertyType type = MaterialPropertyType::Float;
+    if (p) {
+        type = p->type;
+    } else if (v.kind == Value::Kind::Vector ||
+               (v.kind == Value::Kind::String && v.s.find(',') != std::string::npos)) {
+        type = MaterialPropertyType::Color;
+    } else if (v.kind == Value::Kind::Asset || v.kind == Value::Kind::None ||
+               (v.kind == Value::Kind::String && v.s.rfind("texture:", 0) == 0)) {
         type = MaterialPropertyType::Texture;
+    }
     switch (type) {
-    case MaterialPropertyType::Float:
-        if (!v.isNumber()) return false;
-        setFloat(name, static_cast<float>(v.asNumber()));
+    case MaterialPropertyType::Float: {
+        double d;
+        if (!detail::valueToNumber(v, d)) return false;
+        setFloat(name, static_cast<float>(d));
         return true;
+    }
     case MaterialPropertyType::Color:
     case MaterialPropertyType::Vector: {
-        if (v.kind != Value::Kind::Vector || v.vn < 3) return false;
-        float a = v.vn > 3 ? static_cast<float>(v.v[3]) : (type == MaterialPropertyType::Color ? 1.0f : 0.0f);
-        Vec4 x{static_cast<float>(v.v[0]), static_cast<float>(v.v[1]), static_cast<float>(v.v[2]), a};
+        float x[4] = {0, 0, 0, type == MaterialPropertyType::Color ? 1.0f : 0.0f};
+        if (!detail::vectorFromValue(v, x, 4)) return false;
+        if (v.kind == Value::Kind::Vector && v.vn == 3)
+            x[3] = type == MaterialPropertyType::Color ? 1.0f : 0.0f;
         if (type == MaterialPropertyType::Color)
-            setColor(name, Color{x.x, x.y, x.z, x.w});
+            setColor(name, Color{x[0], x[1], x[2], x[3]});
         else
-            setVector(name, x);
+            setVector(name, Vec4{x[0], x[1], x[2], x[3]});
         return true;
     }
     case MaterialPropertyType::Texture: {
-        if (v.kind == Value::Kind::None) {
-            setTexture(name, nullptr);
-            return true;
-        }
-        auto t = std::dynamic_pointer_cast<Texture>(v.asset);
-        if (!t) return false;
+        std::shared_ptr<Texture> t;
+        if (!FieldTraits<std::shared_ptr<Texture>>::set(t, v)) return false;
         setTexture(name, std::move(t));
         return true;
     }
     }
     return false;
+}
+
+Value Material::value(std::string_view key) const {
+    if (key == "name") return Value::ofString(displayName());
+    if (key == "kind") return Value::ofString(kind);
+    if (key == "shader") return shader_ ? Value::ofAsset(shader_) : Value();
+    return propertyValue(key);
+}
+
+bool Material::setValue(std::string_view key, const Value& v) {
+    if (key == "shader") {
+        std::shared_ptr<Shader> s;
+        if (!FieldTraits<std::shared_ptr<Shader>>::set(s, v)) return false;
+        setShader(std::move(s));
+        return true;
+    }
+    if (key == "name" || key == "kind") return false;
+    return setPropertyValue(key, v);
 }
 
 std::string Material::displayName() const {

@@ -65,10 +65,14 @@ class Material : public Asset {
     // The effective property: set on the material, else the shader's default; null when neither has it.
     const MaterialProperty* property(std::string_view name) const;
 
-    // For the runner: a property as a value (number, colour as vector, texture as asset); none when missing.
+    // A property as a value (number, colour as a vector, texture as an asset); none when missing.
     Value propertyValue(std::string_view name) const;
-    // Sets a property from a runner value of the matching kind; false when it cannot be converted.
+    // Sets a property from a value or typed text ("0.5", "1,0,0,1", "texture:name", "null"); a property the
+    // material lacks takes the kind the value has. False when it cannot be converted.
     bool setPropertyValue(std::string_view name, const Value& v);
+    // The runner's view: "name", "shader", and every property by its name.
+    Value value(std::string_view key) const override;
+    bool setValue(std::string_view key, const Value& v) override;
 
     // The asset name, or "<source> (Instance)" for a run-time copy.
     std::string displayName() const;

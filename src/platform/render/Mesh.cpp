@@ -116,6 +116,12 @@ void Mesh::recalculateNormals() {
     ++version_;
 }
 
+Value Mesh::value(std::string_view key) const {
+    if (key == "vertexCount") return Value::ofInt(vertexCount());
+    if (key == "triangleCount") return Value::ofInt(static_cast<int64_t>(triangles_.size() / 3));
+    return Asset::value(key);
+}
+
 std::string Mesh::getBlendShapeName(int index) const {
     return index >= 0 && index < blendShapeCount() ? blendShapeNames[static_cast<size_t>(index)]
                                                    : std::string();

@@ -59,6 +59,8 @@ class Mesh : public Asset {
     std::string getBlendShapeName(int index) const;
 
     uint64_t version() const { return version_; }
+    // "vertexCount", "triangleCount" and the asset's own values.
+    Value value(std::string_view key) const override;
 
   private:
     std::vector<Vec3> vertices_;

@@ -70,15 +70,18 @@ std::shared_ptr<Mesh> cylinder() {
         float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
         Vec3 p0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
         Vec3 mid = ((p0 + p1) * 0.5f).normalized();
-        b.quad(p1 + Vec3{0, -0.5f, 0}, p0 + Vec3{0, -0.5f, 0}, p0 + Vec3{0, 0.5f, 0}, p1 + Vec3{0, 0.5f, 0}, mid);
+        b.quad(p1 + Vec3{0, -0.5f, 0}, p0 + Vec3{0, -0.5f, 0}, p0 + Vec3{0, 0.5f, 0}, p1 + Vec3{0, 0.5f, 0},
+               mid);
         for (float y : {0.5f, -0.5f}) {
             int base = static_cast<int>(b.v.size());
             Vec3 nrm{0, y > 0 ? 1.0f : -1.0f, 0};
             b.v.insert(b.v.end(), {{0, y, 0}, p0 + Vec3{0, y, 0}, p1 + Vec3{0, y, 0}});
             b.n.insert(b.n.end(), {nrm, nrm, nrm});
             b.uv.insert(b.uv.end(), {{0.5f, 0.5f}, {0, 0}, {1, 0}});
-            if (y > 0) b.t.insert(b.t.end(), {base, base + 2, base + 1});
-            else b.t.insert(b.t.end(), {base, base + 1, base + 2});
+            if (y > 0)
+                b.t.insert(b.t.end(), {base, base + 2, base + 1});
+            else
+                b.t.insert(b.t.end(), {base, base + 1, base + 2});
         }
     }
     return b.finish();
@@ -103,15 +106,16 @@ std::shared_ptr<Mesh> sphere() {
     return b.finish();
 }
 
-const AssetKindRegistrar primitives("primitive", [](const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-    if (name == "cube") return cube();
-    if (name == "plane") return plane();
-    if (name == "quad") return quadMesh();
-    if (name == "cylinder") return cylinder();
-    if (name == "sphere") return sphere();
-    error = "no primitive '" + name + "' (cube, plane, quad, cylinder, sphere)";
-    return nullptr;
-});
+const AssetKindRegistrar
+    primitives("primitive", [](const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+        if (name == "cube") return cube();
+        if (name == "plane") return plane();
+        if (name == "quad") return quadMesh();
+        if (name == "cylinder") return cylinder();
+        if (name == "sphere") return sphere();
+        error = "no primitive '" + name + "' (cube, plane, quad, cylinder, sphere)";
+        return nullptr;
+    });
 
 } // namespace
 } // namespace engine

@@ -35,6 +35,12 @@ std::shared_ptr<Sprite> Sprite::find(const std::string& name) {
     return s;
 }
 
+Value Sprite::value(std::string_view key) const {
+    if (key == "texture") return texture ? Value::ofAsset(texture) : Value();
+    if (key == "rect") return Value::ofVector({rect.x, rect.y, rect.width, rect.height});
+    return Asset::value(key);
+}
+
 namespace {
 bool readNumbers(const Json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;

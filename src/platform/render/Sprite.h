@@ -30,6 +30,8 @@ class Sprite : public Asset {
                                           Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
     // The loaded sprite "sprite:name", or null with a console message.
     static std::shared_ptr<Sprite> find(const std::string& name);
+    // "texture", "rect" (x,y,width,height) and the asset's own values.
+    Value value(std::string_view key) const override;
 };
 
 } // namespace engine

@@ -35,6 +35,12 @@ void Texture::setPixels(std::vector<uint8_t> rgba) {
     ++version_;
 }
 
+Value Texture::value(std::string_view key) const {
+    if (key == "width") return Value::ofInt(width);
+    if (key == "height") return Value::ofInt(height);
+    return Asset::value(key);
+}
+
 bool readPngSize(const std::string& path, int& width, int& height) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

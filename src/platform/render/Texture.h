@@ -31,6 +31,8 @@ class Texture : public Asset {
     // Changes on every change of the pixels so that the renderer uploads them again.
     uint64_t version() const { return version_; }
     void setPixels(std::vector<uint8_t> rgba);
+    // "width", "height" and the asset's own values.
+    Value value(std::string_view key) const override;
 
   private:
     uint64_t version_ = 1;

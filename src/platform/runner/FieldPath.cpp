@@ -164,6 +164,7 @@ struct Walk {
     FieldSlot slot;
     bool lastIsObjectProperty = false;
     std::string lastName;
+    std::shared_ptr<Asset> assetTarget; // a write that ends at a value of an asset
 };
 
 bool step(Walk& w, const Segment& s, bool last, bool forWrite) {
@@ -196,16 +197,23 @@ bool step(Walk& w, const Segment& s, bool last, bool forWrite) {
         w.cur = Value::ofBool(w.cur.component->enabled());
         return true;
     }
-    // A material read through a reference: its shader, or one of its properties ("Body._Metallic").
-    if (w.cur.kind == Value::Kind::Asset && !(last && forWrite))
-        if (auto* m = dynamic_cast<const Material*>(w.cur.asset.get())) {
-            Value v = s.text == "shader" ? Value::ofAsset(m->shader()) : m->propertyValue(s.text);
-            if (s.text == "shader" && !m->shader()) v = Value();
-            if (v.kind == Value::Kind::None && s.text != "shader")
-                return w.error = "material " + m->displayName() + " has no property '" + s.text + "'", false;
-            w.cur = std::move(v);
+    // A value of an asset reached through a reference: a material's shader or one of its properties
+    // ("Body._Metallic"), a texture's size, any asset's name; a write ending here goes to the asset.
+    if (w.cur.kind == Value::Kind::Asset && w.cur.asset) {
+        if (last && forWrite) {
+            w.assetTarget = w.cur.asset;
+            w.lastName = s.text;
             return true;
         }
+        Value v = w.cur.asset->value(s.text);
+        auto* m = dynamic_cast<const Material*>(w.cur.asset.get());
+        if (v.kind == Value::Kind::None && !(m && s.text == "shader"))
+            return w.error = (m ? "material " + m->displayName() : "asset " + w.cur.asset->name) + " has no value '" +
+                             s.text + "'",
+                   false;
+        w.cur = std::move(v);
+        return true;
+    }
     FieldSlot slot;
     if (findField(w.cur, s.text, slot)) {
         w.slot = slot;
@@ -291,6 +299,13 @@ bool FieldPath::write(std::string_view path, const std::string& text, std::strin
         }
         if (!w.slot.field->setElement(w.slot.self, lastSeg.index, v)) {
             error = "cannot set entry " + std::to_string(lastSeg.index) + " to '" + text + "'";
+            return false;
+        }
+        return true;
+    }
+    if (w.assetTarget) {
+        if (!w.assetTarget->setValue(w.lastName, v)) {
+            error = "'" + text + "' does not fit the asset's value '" + w.lastName + "'";
             return false;
         }
         return true;

@@ -15,6 +15,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneLighting.h"
+#include "platform/runner/FieldPath.h"
 
 using namespace engine;
 
@@ -106,6 +107,22 @@ TEST_F(SceneDataTest, ComponentsComeUpWithTheirDataAndTheSceneLook) {
     ASSERT_TRUE(enabled);
     EXPECT_TRUE(enabled->set(main, Value::ofString("false")));
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(SceneDataTest, FieldPathsReadAndWriteMaterialPropertiesThroughTheFieldsThatHoldThem) {
+    ASSERT_TRUE(w.loadSceneNow("RenderScene"));
+    auto read = [](const char* path) { return FieldPath::read(path).value.toString(); };
+    EXPECT_EQ(read("Car#MeshRenderer.sharedMaterial._Metallic"), "0.1");
+    EXPECT_EQ(read("Car#MeshRenderer.sharedMaterial._MainTex.width"), "256");
+    EXPECT_EQ(read("Car#MeshRenderer.sharedMaterial.shader.name"), "test_car_body");
+    std::string error;
+    EXPECT_TRUE(FieldPath::write("Car#MeshRenderer.sharedMaterial._Glossiness", "0.75", error)) << error;
+    EXPECT_TRUE(FieldPath::write("Car#MeshRenderer.sharedMaterial._Color", "0,1,0", error)) << error;
+    auto m = w.find("Car")->getComponent<MeshRenderer>()->sharedMaterial();
+    EXPECT_FLOAT_EQ(m->getFloat("_Glossiness"), 0.75f);
+    EXPECT_EQ(m->color(), (Color{0, 1, 0, 1}));
+    EXPECT_FALSE(FieldPath::write("Car#MeshRenderer.sharedMaterial._Glossiness", "shiny", error));
+    EXPECT_FALSE(FieldPath::read("Car#MeshRenderer.sharedMaterial._Nothing").ok);
 }
 
 TEST_F(SceneDataTest, AMissingMaterialRefusesTheSceneAndTheLookResetsOnTheNextLoad) {
