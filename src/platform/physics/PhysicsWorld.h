@@ -91,7 +91,6 @@ public:
     void removeWheel(Wheel& w);
 
     void physicsStep(float dt) override;
-    void beforeSceneUnload() override {}
 
     // Brings the structure and static placements up to date outside a step (queries call it).
     void syncForQuery();

@@ -13,7 +13,6 @@ Rigidbody::~Rigidbody() {
     if (record_) PhysicsWorld::instance().removeBody(*this);
 }
 
-void Rigidbody::awake() {}
 void Rigidbody::onEnable() { PhysicsWorld::instance().addBody(*this); }
 void Rigidbody::onDisable() { PhysicsWorld::instance().removeBody(*this); }
 void Rigidbody::onDestroy() { PhysicsWorld::instance().removeBody(*this); }

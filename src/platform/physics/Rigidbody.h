@@ -69,7 +69,6 @@ public:
     // inside the step).
     void applyImpulseNow(const Vec3& impulse, const Vec3& worldPoint);
 
-    void awake() override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;

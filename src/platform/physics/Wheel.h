@@ -27,8 +27,6 @@
 #include "platform/math/Math.h"
 #include "platform/physics/TireModel.h"
 
-class btRigidBody;
-
 namespace engine {
 
 class Collider;
@@ -89,15 +87,9 @@ private:
     float omega_ = 0;
     float spinAngle_ = 0; // degrees
     float compression_ = 0;
-    float compressionSpeed_ = 0;
     float sprungMass_ = 0;
     bool grounded_ = false;
     WheelHit hit_;
-    // Geometry of the current step, kept for the sub-steps.
-    Vec3 contactRel_;   // contact point relative to the centre of mass
-    Vec3 axisUp_;
-    Vec3 groundVelocity_;
-    btRigidBody* groundBody_ = nullptr;
 };
 
 } // namespace engine

@@ -132,12 +132,10 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
         btVector3 from = toBt(top), to = toBt(top - up * reach);
         WheelRay ray(&b);
         castRay(world, from, to, ray);
-        w.groundBody_ = nullptr;
         s.ground = nullptr;
         if (!ray.object) {
             w.grounded_ = false;
             w.compression_ = 0;
-            w.compressionSpeed_ = 0;
             w.hit_ = WheelHit{};
             continue;
         }
@@ -152,7 +150,6 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
         w.hit_.collider = PhysicsWorld::instance().colliderOf(ray.object, ray.childIndex);
         if (auto* gb = const_cast<btRigidBody*>(btRigidBody::upcast(ray.object)); gb && gb->getInvMass() > 0)
             s.ground = gb;
-        w.groundBody_ = s.ground;
 
         Vec3 wheelFwd = Quat::angleAxis(w.steerAngle, up) * (wr * Vec3::forward());
         Vec3 fwd = projectOnPlane(wheelFwd, normal).normalized();
@@ -198,7 +195,6 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
             }
             const float compSpeed = s.compSpeed;
             w.compression_ += compSpeed * h;
-            w.compressionSpeed_ = compSpeed;
             s.load = tire::suspensionForce(w.suspensionSpring, w.sprungMass_ * g, w.compression_, s.travel, compSpeed);
             float js = s.load * h;
             if (w.compression_ > s.travel && compSpeed > 0) {
