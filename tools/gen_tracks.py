@@ -520,7 +520,7 @@ def track_scene(name, spec):
     objects = [
         {"name": "Directional Light", "rotation": [50, -30, 0],
          "components": [{"type": "Light", "fields": {}}]},
-        {"name": "Ground", "layer": "Road", "position": [0, -0.5, 0], "scale": [3000, 1, 3000],
+        {"name": "Ground", "layer": "Road", "position": [0, -0.5, 0], "scale": [6000, 1, 6000],
          "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
                         {"type": "MeshRenderer", "fields": {"materials": [f"material:race/{lower}_ground"]}},
                         {"type": "BoxCollider", "fields": {"friction": 0.8}}]},
