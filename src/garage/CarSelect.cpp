@@ -309,7 +309,7 @@ void CarSelect::CutomizeCar(GameObject* Car) {
     AsliPelak.reset(plate ? plate->getComponent<Text>() : nullptr);
     AsliPelak2.reset(plate2 ? plate2->getComponent<Text>() : nullptr);
     if (!AsliPelak && !AsliPelak2) return;
-    const std::string text = prefs().getString(Key::car(i, progress::kPelak));
+    const std::string_view text = prefs().peekString(Key::car(i, progress::kPelak));
     if (AsliPelak) progress::assignText(AsliPelak->text, text);
     if (AsliPelak2) progress::assignText(AsliPelak2->text, text);
 }

@@ -72,7 +72,7 @@ void CustomStore::ColorFirstCheck() {
     if (!CarBody) return;
     const int car = carIndex();
     // Only the kind decides in practice: the index keys read 0 when missing.
-    const std::string kind = prefs().getString(Key::car(car, progress::kColorKind));
+    const std::string_view kind = prefs().peekString(Key::car(car, progress::kColorKind));
     if (prefs().getInt(Key::car(car, progress::kMats2)) >= 0 && kind == progress::kGlossColor)
         Glosscolor(prefs().getInt(Key::car(car, progress::kMats2)));
     else if (prefs().getInt(Key::car(car, progress::kMats3)) >= 0 && kind == progress::kMetalColor)

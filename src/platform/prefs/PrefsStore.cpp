@@ -150,6 +150,11 @@ std::string PrefsStore::getString(std::string_view key) const {
     return e && e->value.type == PrefType::String ? e->value.s : std::string();
 }
 
+std::string_view PrefsStore::peekString(std::string_view key) const {
+    const Entry* e = find(key);
+    return e && e->value.type == PrefType::String ? std::string_view(e->value.s) : std::string_view();
+}
+
 int32_t PrefsStore::getInt(std::string_view key) const {
     const Entry* e = find(key);
     return e && e->value.type == PrefType::Int ? e->value.i : 0;

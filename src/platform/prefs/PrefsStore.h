@@ -56,6 +56,8 @@ class PrefsStore {
     std::string getString(std::string_view key) const;
     int32_t getInt(std::string_view key) const;
     float getFloat(std::string_view key) const;
+    // The string under key without a copy (for reads every frame); valid until that key is written again.
+    std::string_view peekString(std::string_view key) const;
     // A set of another type replaces the value and its type. Writing the value the key already holds
     // (same type, same bits) changes nothing and marks nothing for the disk.
     void setString(std::string_view key, std::string_view value);
