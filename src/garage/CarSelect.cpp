@@ -4,6 +4,7 @@
 #include "garage/Catalogue.h"
 #include "garage/CustomStore.h"
 #include "garage/GarageText.h"
+#include "garage/Roster.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
@@ -181,31 +182,14 @@ void CarSelect::FirstJobs() {
     }
 }
 
-// An arrow shows while there is a car to go to on its side.
 void CarSelect::refreshArrows() {
-    bool before = false, after = false;
-    for (int j = 0; j < CarIndex && !before; ++j) before = !CarsCanPlay[static_cast<size_t>(j)];
-    for (int j = CarIndex + 1; j < rosterSize() && !after; ++j) after = !CarsCanPlay[static_cast<size_t>(j)];
-    if (SelButton.size() > 0) setActive(SelButton[0], before);
-    if (SelButton.size() > 1) setActive(SelButton[1], after);
+    if (SelButton.size() > 0) setActive(SelButton[0], garage::carToGoTo(CarsCanPlay, CarIndex, -1));
+    if (SelButton.size() > 1) setActive(SelButton[1], garage::carToGoTo(CarsCanPlay, CarIndex, +1));
 }
-
-namespace {
-// The next car in `direction` (+1 or -1) that the arrows do not skip. Past the end of the roster it stops
-// at the last car not skipped on that side (the current one when all beyond it are skipped).
-int stepRoster(const std::vector<bool>& skipped, int from, int direction) {
-    const int n = static_cast<int>(skipped.size());
-    for (int j = from + direction; j >= 0 && j < n; j += direction)
-        if (!skipped[static_cast<size_t>(j)]) return j;
-    for (int j = direction > 0 ? n - 1 : 0; j >= 0 && j < n; j -= direction)
-        if (!skipped[static_cast<size_t>(j)]) return j;
-    return std::clamp(from, 0, n - 1);
-}
-} // namespace
 
 void CarSelect::NextCar() {
     if (Cars.empty()) return;
-    CarIndex = stepRoster(CarsCanPlay, CarIndex, +1);
+    CarIndex = garage::stepRoster(CarsCanPlay, CarIndex, +1);
     refreshArrows();
     showCar();
     CutomizeCar(CurrentCar.get());
@@ -223,7 +207,7 @@ void CarSelect::NextCar() {
 
 void CarSelect::PrevCar() {
     if (Cars.empty()) return;
-    CarIndex = stepRoster(CarsCanPlay, CarIndex, -1);
+    CarIndex = garage::stepRoster(CarsCanPlay, CarIndex, -1);
     refreshArrows();
     showCar();
     CutomizeCar(CurrentCar.get());
