@@ -107,8 +107,26 @@ int main(int argc, char** argv) {
             window.swap();
             return true;
         };
+        // Wall time of each frame (game and drawing), to show that the game stays responsive.
+        auto last = std::chrono::steady_clock::now();
+        double worst = 0, total = 0;
+        long counted = 0;
+        auto inner = options.afterFrame;
+        options.afterFrame = [&](uint64_t frame) {
+            bool go = inner(frame);
+            auto now = std::chrono::steady_clock::now();
+            double ms = std::chrono::duration<double, std::milli>(now - last).count();
+            last = now;
+            worst = std::max(worst, ms);
+            total += ms;
+            ++counted;
+            return go;
+        };
         engine::ScenarioRunner runner(options);
-        return runner.runFile(script);
+        int rc = runner.runFile(script);
+        if (counted > 0)
+            std::printf("frame times: %ld frames, mean %.2f ms, longest %.2f ms\n", counted, total / counted, worst);
+        return rc;
     }
 
     // Interactive play at the speed of the wall clock.

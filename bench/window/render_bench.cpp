@@ -1,0 +1,46 @@
+// A race frame drawn at 1280 × 720 (Mesa's software renderer under a virtual display):
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/racegame-window-bench
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "platform/app/GameLoop.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/window/Window.h"
+
+namespace {
+
+void BM_RaceFrameDrawn1280x720(benchmark::State& state) {
+    engine::Window window;
+    std::string error;
+    if (!window.open(1280, 720, error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    engine::Log::setEcho(false);
+    engine::GameOptions options;
+    options.prefsPath = ":memory:";
+    options.headless = false;
+    engine::GameLoop::configure(options);
+    auto& prefs = engine::PrefsStore::instance();
+    prefs.setString("GameMode", "Race");
+    // The menu's garage objects are what a race builds the player's car from.
+    engine::GameLoop::boot("Menu");
+    for (int i = 0; i < 3; ++i) engine::GameLoop::frame(1.0 / 60.0);
+    engine::World::instance().loadSceneNow("Track1");
+    for (int i = 0; i < 600; ++i) engine::GameLoop::frame(1.0 / 60.0);
+    for (auto _ : state) {
+        window.pumpEvents();
+        engine::GameLoop::frame(1.0 / 60.0);
+        window.present(1.0 / 60.0);
+        window.swap();
+    }
+    engine::World::instance().reset();
+}
+BENCHMARK(BM_RaceFrameDrawn1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
