@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -184,6 +185,12 @@ void UiRenderer::draw(int width, int height) {
     for (const Drawn& d : drawn_) drawWidget(*d.object, d.rect, d.scale);
 }
 
+static bool hasPressHandler(const GameObject& o) {
+    for (auto& c : o.components())
+        if (c->typeInfo() && c->typeInfo()->method("Press")) return true;
+    return false;
+}
+
 GameObject* UiRenderer::hit(Vec2 p) const {
     for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
         GameObject* o = it->object;
@@ -192,7 +199,7 @@ GameObject* UiRenderer::hit(Vec2 p) const {
         auto* txt = o->getComponent<Text>();
         bool target = (img && img->raycastTarget && img->isActiveAndEnabled()) || (txt && txt->raycastTarget) ||
                       o->getComponent<Button>() || o->getComponent<Toggle>() || o->getComponent<Slider>() ||
-                      o->getComponent<InputField>();
+                      o->getComponent<InputField>() || (o->components().size() > 0 && hasPressHandler(*o));
         if (target) return o;
     }
     return nullptr;
@@ -205,11 +212,22 @@ static T* handlerUp(GameObject* o) {
     return nullptr;
 }
 
+// Held controls (pedals, nitro) take "Press" and "Release": any component of the object that offers them.
+static void callOnObject(GameObject* o, const char* method) {
+    if (!o) return;
+    for (auto& c : o->components()) {
+        const TypeInfo* t = c->typeInfo();
+        const MethodInfo* m = t ? t->method(method) : nullptr;
+        if (m && m->arity == 0 && c->isActiveAndEnabled()) m->invoke(t->fromComponent(c.get()), {});
+    }
+}
+
 bool UiRenderer::pointerDown(Vec2 p) {
     GameObject* o = hit(p);
     if (focused_ && (!o || o != &focused_->gameObject())) keyEnter();
     if (!o) return false;
     pressed_.reset(o);
+    callOnObject(o, "Press");
     if (auto* s = handlerUp<Slider>(o); s && s->interactable) {
         dragging_.reset(&s->gameObject());
         pointerMove(p, true);
@@ -234,6 +252,7 @@ bool UiRenderer::pointerMove(Vec2 p, bool held) {
 
 bool UiRenderer::pointerUp(Vec2 p) {
     bool took = pressed_ || dragging_;
+    callOnObject(pressed_.get(), "Release");
     GameObject* o = hit(p);
     if (pressed_ && o == pressed_.get()) {
         if (auto* b = handlerUp<Button>(o)) b->click();

@@ -46,6 +46,7 @@ struct Window::Impl {
     float pausedScale = 1;
     // Pinch emulation on the mouse wheel in touch mode.
     float pinchDistance = 0;
+    float lastH = 0, lastV = 0;
     double pinchUntil = 0;
 
     void keyAxes() {
@@ -59,8 +60,11 @@ struct Window::Impl {
             if (std::fabs(sx) > 0.15f) h = sx;
             if (rt - lt > 0.1f || rt - lt < -0.1f) v = rt - lt;
         }
-        Input::setAxis("Horizontal", h);
-        Input::setAxis("Vertical", v);
+        // Written only when the keys change, so that held on-screen pedals keep the axes they set.
+        if (h != lastH) Input::setAxis("Horizontal", h);
+        if (v != lastV) Input::setAxis("Vertical", v);
+        lastH = h;
+        lastV = v;
         // Tilt steering: the arrow keys lean the emulated phone.
         Input::setAcceleration({h * 0.6f, -1.0f, 0.0f});
         bool brake = k[SDL_SCANCODE_SPACE] || (pad && SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A));
