@@ -1,5 +1,6 @@
 #include "platform/core/JsonDoc.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -17,6 +18,20 @@ void lineColumn(const std::string& text, size_t offset, size_t& line, size_t& co
             ++column; // count characters, not UTF-8 continuation bytes
         }
     }
+}
+
+void lineColumn(const std::string& text, std::vector<size_t>& starts, size_t offset, size_t& line, size_t& column) {
+    if (starts.empty()) {
+        starts.push_back(0);
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n') starts.push_back(i + 1);
+    }
+    offset = std::min(offset, text.size());
+    auto it = std::upper_bound(starts.begin(), starts.end(), offset) - 1;
+    line = static_cast<size_t>(it - starts.begin()) + 1;
+    column = 1;
+    for (size_t i = *it; i < offset; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
 }
 
 // A character iterator that publishes how far the parser has read.
@@ -143,7 +158,7 @@ std::string JsonDoc::where(const std::string& pointer) const {
         auto it = offsets.find(p);
         if (it != offsets.end()) {
             size_t line, col;
-            lineColumn(text, it->second, line, col);
+            lineColumn(text, lineStarts, it->second, line, col);
             return file + ":" + std::to_string(line) + ":" + std::to_string(col);
         }
         if (p.empty()) return file + ":1:1";
@@ -155,6 +170,7 @@ bool parseJsonDoc(std::string text, const std::string& file, JsonDoc& out, std::
     out.file = file;
     out.text = std::move(text);
     out.offsets.clear();
+    out.lineStarts.clear();
     out.root = Json();
     const char* begin = out.text.data();
     const char* cursor = begin;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,10 @@ struct JsonDoc {
 
     // "file:line:column" for the deepest recorded pointer that prefixes `pointer`.
     std::string where(const std::string& pointer) const;
+
+    // Byte offsets where lines start, filled on the first `where`: a scene asks for a position per
+    // reference, and scanning from the top each time grows with the square of the file.
+    mutable std::vector<size_t> lineStarts;
 };
 
 constexpr int kMaxJsonDepth = 64;
