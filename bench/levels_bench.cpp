@@ -1,0 +1,48 @@
+// Level-select figures: loading the menu's level lists and advert corner (120 level buttons) and running
+// their set-up frame, and one steady frame of them.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/app/GameLoop.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace {
+
+void configureLevelsOnly() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::Log::setEcho(false);
+    auto dir = std::filesystem::temp_directory_path() / ("levels_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "LevelsOnly.json") << R"({ "scene": "LevelsOnly", "includes": ["menu/levels.json"], "objects": [] })";
+    engine::GameOptions options;
+    options.prefsPath = ":memory:";
+    options.assetRoots.push_back(dir);
+    engine::GameLoop::configure(options);
+}
+
+void BM_LevelListsLoadAndSetUp(benchmark::State& state) {
+    configureLevelsOnly();
+    for (auto _ : state) {
+        engine::GameLoop::boot("LevelsOnly");
+        engine::GameLoop::frame(1.0 / 60.0);
+    }
+    engine::World::instance().reset();
+}
+BENCHMARK(BM_LevelListsLoadAndSetUp)->Unit(benchmark::kMillisecond);
+
+void BM_LevelListsSteadyFrame(benchmark::State& state) {
+    configureLevelsOnly();
+    engine::GameLoop::boot("LevelsOnly");
+    for (int i = 0; i < 60; ++i) engine::GameLoop::frame(1.0 / 60.0);
+    for (auto _ : state) engine::GameLoop::frame(1.0 / 60.0);
+    engine::World::instance().reset();
+}
+BENCHMARK(BM_LevelListsSteadyFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace

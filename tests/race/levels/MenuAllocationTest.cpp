@@ -1,0 +1,67 @@
+// Steady frames of the level lists, the advert corner and the loading screen allocate nothing on the heap:
+// counted with a replaced operator new (this program only).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <unistd.h>
+
+#include "platform/app/GameLoop.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/loading/LoadingScreen.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t n) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+long allocationsOver(int frames) {
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < frames; ++i) engine::GameLoop::frame(1.0 / 60.0);
+    counting = false;
+    return allocations.load();
+}
+
+TEST(MenuAllocation, SteadyFramesOfTheLevelListsAndAdvertsAllocateNothing) {
+    engine::Log::setEcho(false);
+    // The menu's own level and advert file alone, without the other subsystems' parts of the menu.
+    auto dir = std::filesystem::temp_directory_path() / ("levels_alloc_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "LevelsOnly.json") << R"({ "scene": "LevelsOnly", "includes": ["menu/levels.json"], "objects": [] })";
+    engine::GameOptions options;
+    options.prefsPath = ":memory:";
+    options.assetRoots.push_back(dir);
+    engine::GameLoop::configure(options);
+    ASSERT_TRUE(engine::GameLoop::boot("LevelsOnly"));
+    for (int i = 0; i < 60; ++i) engine::GameLoop::frame(1.0 / 60.0); // starts, percentages, the first advert answers
+    // 20 s: well inside the 30 s before the first interstitial request
+    EXPECT_EQ(allocationsOver(1200), 0);
+
+    engine::LoadingScreen::request("LevelsOnly");
+    engine::GameLoop::frame(1.0 / 60.0);
+    ASSERT_EQ(engine::World::instance().activeSceneName(), "Loading");
+    engine::GameLoop::frame(1.0 / 60.0);
+    EXPECT_EQ(allocationsOver(60), 0); // the bar filling, before the load at the end
+    engine::World::instance().reset();
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
