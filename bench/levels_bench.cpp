@@ -19,7 +19,8 @@ void configureLevelsOnly() {
     engine::Log::setEcho(false);
     auto dir = std::filesystem::temp_directory_path() / ("levels_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / "LevelsOnly.json") << R"({ "scene": "LevelsOnly", "includes": ["menu/levels.json"], "objects": [] })";
+    std::ofstream(dir / "scenes" / "LevelsOnly.json") << R"({ "scene": "LevelsOnly", "includes": ["menu/levels.json"],
+  "objects": [ { "name": "CustmizeTool", "components": [ { "type": "CustomStore" } ] } ] })";
     engine::GameOptions options;
     options.prefsPath = ":memory:";
     options.assetRoots.push_back(dir);

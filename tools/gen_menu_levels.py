@@ -109,13 +109,12 @@ def level_select():
             button("NightRace", (150, -260),
                    on_click=[{"target": manager, "method": "LoadNight"}],
                    children=[text("Label", "Night", (0, 0), (200, 40), 22)]),
-            # Drawn last so that it covers the lists; its button plays the clip that hides it again.
+            # Drawn after the lists so that it covers them.
             {"name": "OutGas", "active": False, "rect": rect([0.5, 0.5], [0, 0], [600, 300]),
-             "components": [image([0.1, 0.1, 0.1, 0.95]),
-                            {"type": "Animation", "fields": {"clip": "anim:panel_close", "playAutomatically": False}}],
+             "components": [image([0.1, 0.1, 0.1, 0.95]), {"type": "ActiveSwitch"}],
              "children": [text("Message", "Out of fuel", (0, 50), (500, 60), 26),
                           button("Close", (0, -80), (200, 60),
-                                 on_click=[{"target": OUT_GAS + "#Animation", "method": "play"}],
+                                 on_click=[{"target": OUT_GAS + "#ActiveSwitch", "method": "Hide"}],
                                  children=[text("Label", "OK", (0, 0), (180, 40), 22)])]},
             {"name": "LevelSelectManager", "components": [{"type": "LevelSelectManager", "fields": {
                 "DayRace": ROOT + "/DayRace#Button",
@@ -131,6 +130,7 @@ def level_select():
 
 ADVERTS = "Adverts"
 WHEEL = ADVERTS + "/FortuneWheel"
+WALLET = "CustmizeTool#CustomStore"  # the garage's shop, in menu/garage.json
 
 
 def image(color, touch=True):
@@ -152,7 +152,7 @@ def fortune_wheel():
                     {"from": "Idle", "to": "Land150", "conditions": [{"parameter": "Fort", "mode": "Equals", "threshold": 1}]},
                     {"from": "Idle", "to": "Land50", "conditions": [{"parameter": "Fort", "mode": "Equals", "threshold": 2}]},
                 ]}},
-            {"type": "FortuneWheelQuorl", "fields": {"Anim": WHEEL + "#Animator"}},
+            {"type": "FortuneWheelQuorl", "fields": {"Anim": WHEEL + "#Animator", "Custom": WALLET}},
         ],
         "children": [
             {"name": "Disc", "rect": rect([0.5, 0.5], [0, 0], [220, 220]), "components": [image([1, 0.8, 0.2, 1], False)]},
@@ -185,6 +185,7 @@ def adverts():
                 "Coin": ADVERTS + "/AdCoin#Button",
                 "Gas": ADVERTS + "/AdGas#Button",
                 "Fortune": ADVERTS + "/AdFortune#Button",
+                "CustomStore": WALLET,
                 "fortuneWheelQuorl": WHEEL + "#FortuneWheelQuorl",
             }}]},
         ],

@@ -42,10 +42,11 @@ long allocationsOver(int frames) {
 
 TEST(MenuAllocation, SteadyFramesOfTheLevelListsAndAdvertsAllocateNothing) {
     engine::Log::setEcho(false);
-    // The menu's own level and advert file alone, without the other subsystems' parts of the menu.
+    // The menu's own level and advert file with a bare wallet, without the other subsystems' parts of the menu.
     auto dir = std::filesystem::temp_directory_path() / ("levels_alloc_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / "LevelsOnly.json") << R"({ "scene": "LevelsOnly", "includes": ["menu/levels.json"], "objects": [] })";
+    std::ofstream(dir / "scenes" / "LevelsOnly.json") << R"({ "scene": "LevelsOnly", "includes": ["menu/levels.json"],
+  "objects": [ { "name": "CustmizeTool", "components": [ { "type": "CustomStore" } ] } ] })";
     engine::GameOptions options;
     options.prefsPath = ":memory:";
     options.assetRoots.push_back(dir);
