@@ -11,7 +11,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
@@ -19,6 +18,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "progress/NumberText.h"
 #include "progress/PrefKeys.h"
+#include "race/CarDressing.h"
 #include "race/RaceRules.h"
 #include "race/WheelColliderSelector.h"
 
@@ -26,7 +26,6 @@ using namespace engine;
 using progress::Key;
 
 namespace {
-constexpr const char* kTyreNames[4] = {"tire_fl11", "tire_rl11", "tire_fr11", "tire_rr11"};
 constexpr int kGridEntries = 19;
 
 PrefsStore& prefs() {
@@ -42,19 +41,6 @@ std::vector<Ref<GameObject>> keptRoots() {
     return roots;
 }
 
-// A catalogue entry by a stored index; an index outside the catalogue takes the first entry.
-template <class T>
-const std::shared_ptr<T>* catalogueEntry(const std::vector<std::shared_ptr<T>>& list, int index,
-                                         const char* what) {
-    if (list.empty()) return nullptr;
-    if (index < 0 || index >= static_cast<int>(list.size())) {
-        Log::warning(std::string("AICarsSetting: ") + what + " " + std::to_string(index) +
-                     " is not in the catalogue; the first one is used");
-        index = 0;
-    }
-    return &list[index];
-}
-
 GameObject* mount(const PrefabAsset& prefab, GameObject& parent) {
     GameObject* o = World::instance().instantiate(prefab, &parent.transform());
     o->transform().setLocalPosition(Vec3::zero());
@@ -62,12 +48,6 @@ GameObject* mount(const PrefabAsset& prefab, GameObject& parent) {
     return o;
 }
 
-// The first child's label of a plate found at `path` under the car.
-Text* plateLabel(GameObject& car, std::string_view path) {
-    Transform* plate = car.transform().find(path);
-    Transform* first = plate ? plate->child(0) : nullptr;
-    return first ? first->gameObject().getComponent<Text>() : nullptr;
-}
 } // namespace
 
 GameObject* AICarsSetting::entry(int i) const {
@@ -146,27 +126,10 @@ void AICarsSetting::PlayerSpawn(std::string m) {
 
 void AICarsSetting::dressNewCar(CustomStore* store) {
     GameObject* car = CurCar.get();
-    auto* descriptor = car->getComponent<WheelColliderSelector>();
-    const int n = descriptor ? descriptor->CarNumber : 0;
-
-    if (store && descriptor && descriptor->SpoilerPoint) {
-        if (auto* spoiler = catalogueEntry(store->Spoiler,
-                                           prefs().getInt(Key::car(n, progress::kLastSpoiler)), "spoiler");
-            spoiler && *spoiler)
-            mount(**spoiler, *descriptor->SpoilerPoint);
-    }
+    const int n = dressing::carNumber(*car, 0);
+    dressing::fitSpoiler(*car, store, n);
     RimsBuy(prefs().getInt(Key::car(n, progress::kLastRims)));
-
-    const std::string plate = prefs().getString(Key::car(n, progress::kPelak));
-    Text* front = plateLabel(*car, "PelakIrani");
-    Text* back = plateLabel(*car, "PelakIrani2");
-    if (!front || !back) {
-        front = plateLabel(*car, "Chassis/PelakIrani");
-        back = plateLabel(*car, "Chassis/PelakIrani2");
-    }
-    if (front) front->text = plate;
-    if (back) back->text = plate;
-
+    dressing::fitPlates(*car, n);
     if (prefs().getFloat(Key::wordCar(progress::kMaxSpeed, n)) > 0) {
         if (auto* controller = car->getComponent<VehicleController>()) {
             controller->topSpeed = prefs().getFloat(Key::wordCar(progress::kMaxSpeed, n));
@@ -192,53 +155,7 @@ void AICarsSetting::placeForMode(const std::string& m, bool shuffle) {
 
 void AICarsSetting::RimsBuy(int i) {
     CS = i;
-    GameObject* car = CurCar.get();
-    if (!car) return;
-    CustomStore* store = Mats.get();
-    auto* descriptor = car->getComponent<WheelColliderSelector>();
-    const int n = descriptor ? descriptor->CarNumber : 0;
-
-    bool all = true;
-    for (int j = 0; j < 4; ++j) {
-        Transform* t = car->transform().find(kTyreNames[j]);
-        Tyres[j] = t ? &t->gameObject() : nullptr;
-        all = all && t;
-    }
-    if (!all)
-        for (int j = 0; j < 4; ++j) {
-            Transform* t = car->transform().find(std::string("Chassis/") + kTyreNames[j]);
-            Tyres[j] = t ? &t->gameObject() : nullptr;
-        }
-
-    // The stored index may point past the catalogue: the first entry (the stock wheels) is used.
-    if (i != 0 && (!store || i < 0 || i >= static_cast<int>(store->Rims.size()) || !store->Rims[i])) {
-        Log::warning("AICarsSetting: rims " + std::to_string(i) +
-                     " are not in the catalogue; the stock wheels stay");
-        i = 0;
-    }
-    for (int j = 0; j < 4; ++j) {
-        GameObject* wheel = Tyres[j].get();
-        if (!wheel) continue;
-        Transform& wt = wheel->transform();
-        if (i != 0) {
-            if (auto* own = wheel->getComponent<MeshRenderer>()) own->setEnabled(false);
-            for (Transform* c : wt.children())
-                c->gameObject().setActive(false);
-            if (GameObject* old = CurR[j].get()) World::instance().destroy(old);
-            if (n >= 0 && n < static_cast<int>(store->RimsSize.size())) {
-                const float s = store->RimsSize[n];
-                wt.setLocalScale({s, s, s});
-            }
-            GameObject* rim = mount(*store->Rims[i], *wheel);
-            if (j >= 2) rim->transform().rotate({0, 180, 0});
-            CurR[j] = rim;
-        } else {
-            if (auto* own = wheel->getComponent<MeshRenderer>()) own->setEnabled(true);
-            for (Transform* c : wt.children())
-                c->gameObject().setActive(true);
-            if (GameObject* old = CurR[j].get()) World::instance().destroy(old);
-        }
-    }
+    if (GameObject* car = CurCar.get()) dressing::fitRims(*car, Mats.get(), i, Tyres, CurR, "AICarsSetting");
 }
 
 void AICarsSetting::AICarsLook() {
