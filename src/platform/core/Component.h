@@ -60,7 +60,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false; // onEnable delivered and not yet matched by onDisable
     bool destroyed_ = false;     // onDestroy delivered
-    size_t worldIndex_ = 0;      // position in the world's update list
+    size_t worldIndex_ = 0;      // position in the world's list of components
+    size_t frameIndex_ = static_cast<size_t>(-1); // position in its list of per-frame components, if there
 };
 
 } // namespace engine

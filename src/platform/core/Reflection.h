@@ -49,6 +49,8 @@ struct TypeInfo {
     std::type_index baseType = typeid(void); // registered base type, if any
     const TypeInfo* base() const;
     bool isComponent = false;
+    // The type has an update, fixedUpdate or lateUpdate of its own: the frame calls only such components.
+    bool perFrame = true;
     std::function<std::unique_ptr<Component>()> create;
     // Turns a Component* into a pointer to this type's fields (the identity for single inheritance,
     // done through the real cast so that it stays right for any layout).

@@ -127,6 +127,11 @@ struct ComponentRegistrar {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info.create = [] { return std::unique_ptr<Component>(new T()); };
         info.fromComponent = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+        // A type that declares none of the per-frame moments finds them in Component itself.
+        using Moment = void (Component::*)();
+        info.perFrame = !std::is_same_v<decltype(&T::update), Moment> ||
+                        !std::is_same_v<decltype(&T::fixedUpdate), Moment> ||
+                        !std::is_same_v<decltype(&T::lateUpdate), Moment>;
         TypeBuilder<T> b(info);
         describe(b);
     }

@@ -18,6 +18,7 @@ World& World::instance() {
 
 World::World() : activeScene_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     components_.reserve(4096);
+    perFrame_.reserve(1024);
     routines_.reserve(256);
 }
 
@@ -81,9 +82,16 @@ void World::retag(GameObject& o, const std::string& oldTag) {
     indexInsertOrdered(byTag_, o.tag_, &o);
 }
 
+void World::addPerFrame(Component& c) {
+    if (c.typeInfo_ && !c.typeInfo_->perFrame) return;
+    c.frameIndex_ = perFrame_.size();
+    perFrame_.push_back(&c);
+}
+
 void World::addComponentLive(Component& c) {
     c.worldIndex_ = components_.size();
     components_.push_back(&c);
+    addPerFrame(c);
     ++unstarted_;
     if (c.gameObject_->activeInHierarchy()) {
         c.awakened_ = true;
@@ -158,6 +166,7 @@ void World::destroyComponentNow(Component* c) {
         components_[c->worldIndex_] = nullptr;
         needsCompaction_ = true;
     }
+    if (c->frameIndex_ < perFrame_.size() && perFrame_[c->frameIndex_] == c) perFrame_[c->frameIndex_] = nullptr;
     auto it = std::find_if(o.components_.begin(), o.components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != o.components_.end()) o.components_.erase(it);
 }
@@ -191,6 +200,13 @@ void World::compact() {
         components_[w++] = components_[r];
     }
     components_.resize(w);
+    w = 0;
+    for (size_t r = 0; r < perFrame_.size(); ++r) {
+        if (!perFrame_[r]) continue;
+        perFrame_[r]->frameIndex_ = w;
+        perFrame_[w++] = perFrame_[r];
+    }
+    perFrame_.resize(w);
     w = 0;
     for (size_t r = 0; r < objects_.size(); ++r) {
         if (!objects_[r]) continue;
@@ -328,6 +344,7 @@ void World::adopt(StagedObjects& staged, Scene& scene, Transform* parent) {
     for (Component* c : created) {
         c->worldIndex_ = components_.size();
         components_.push_back(c);
+        addPerFrame(*c);
         ++unstarted_;
     }
     for (Component* c : created) {
@@ -508,9 +525,9 @@ void World::frame(double unscaledDt) {
         fixedAccumulator_ -= Time::kFixedDeltaTime;
         insideFixedStep_ = true;
         Time::inFixed_ = true;
-        size_t n = components_.size();
+        size_t n = perFrame_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
+            Component* c = perFrame_[i];
             if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
         }
         for (auto* s : systems_) s->physicsStep(Time::kFixedDeltaTime);
@@ -518,15 +535,15 @@ void World::frame(double unscaledDt) {
         insideFixedStep_ = false;
     }
 
-    size_t n = components_.size();
+    size_t n = perFrame_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = perFrame_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->update();
     }
     runRoutines();
-    n = components_.size();
+    n = perFrame_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = perFrame_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
     }
     for (auto* s : systems_) s->endOfFrame();

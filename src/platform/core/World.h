@@ -141,6 +141,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // The components whose type has per-frame work, in creation order: the frame's moments walk these.
+    std::vector<Component*> perFrame_;
+    void addPerFrame(Component& c);
     size_t unstarted_ = 0;
     std::vector<RoutineEntry> routines_;
     std::vector<GameObject*> pendingDestroy_;
