@@ -26,25 +26,29 @@ void bootDressedGarage(const char* scene) {
     prefs.setInt("0SpoilerLock4", 1);
     prefs.setFloat("0SusF", 0.3f);
     prefs.setFloat("0SusR", 0.25f);
-    prefs.setString("0Pelak", "192\u0628" "38");
+    prefs.setString("0Pelak", "192\u0628"
+                              "38");
     prefs.setString("0ColorKind", "FarselColor");
     prefs.setInt("0Mats", 6);
     prefs.setFloat("0_Metalic", 0.7f);
     prefs.setFloat("0_Gloss", 0.4f);
     engine::GameLoop::boot(scene);
-    for (int i = 0; i < 180; ++i) engine::GameLoop::frame(1.0 / 60.0);
+    for (int i = 0; i < 180; ++i)
+        engine::GameLoop::frame(1.0 / 60.0);
 }
 
 void BM_MenuFrameWithDressedCar(benchmark::State& state) {
     bootDressedGarage("Menu");
-    for (auto _ : state) engine::GameLoop::frame(1.0 / 60.0);
+    for (auto _ : state)
+        engine::GameLoop::frame(1.0 / 60.0);
     engine::World::instance().reset();
 }
 BENCHMARK(BM_MenuFrameWithDressedCar);
 
 void BM_GarageFrameWithDressedCar(benchmark::State& state) {
     bootDressedGarage("MenuGarage");
-    for (auto _ : state) engine::GameLoop::frame(1.0 / 60.0);
+    for (auto _ : state)
+        engine::GameLoop::frame(1.0 / 60.0);
     engine::World::instance().reset();
 }
 BENCHMARK(BM_GarageFrameWithDressedCar);

@@ -9,7 +9,9 @@ void setBrakeTorque(engine::Wheel* wheel, float newtonMetres) {
     if (wheel) wheel->brakeTorque = newtonMetres;
 }
 
-float suspensionDistance(const engine::Wheel* wheel) { return wheel ? wheel->suspensionDistance : 0.0f; }
+float suspensionDistance(const engine::Wheel* wheel) {
+    return wheel ? wheel->suspensionDistance : 0.0f;
+}
 
 void setSuspensionDistance(engine::Wheel* wheel, float metres) {
     if (wheel) wheel->suspensionDistance = metres;

@@ -29,10 +29,12 @@ using progress::Key;
 using progress::NumberText;
 
 namespace {
-PrefsStore& prefs() { return PrefsStore::instance(); }
+PrefsStore& prefs() {
+    return PrefsStore::instance();
+}
 
-constexpr float kShownCarBrake = 1000; // N·m on every wheel: the car on show stands still
-constexpr int kPlateLimit = 7;         // characters, not bytes
+constexpr float kShownCarBrake = 1000;  // N·m on every wheel: the car on show stands still
+constexpr int kPlateLimit = 7;          // characters, not bytes
 constexpr float kRedressPeriod = 0.25f; // seconds
 
 void setActive(const Ref<GameObject>& o, bool active) {
@@ -81,12 +83,17 @@ void CarSelect::start() {
     CanStartGame();
     if (PelakMatn) {
         PelakMatn->characterLimit = kPlateLimit;
-        PelakMatn->onValueChanged.addListener([this](const Value& v) { Setpelak(v.kind == Value::Kind::String ? v.s : ""); });
+        // The input and this kept component can end at different times: the handler holds a weak reference.
+        PelakMatn->onValueChanged.addListener([self = Ref<CarSelect>(this)](const Value& v) {
+            if (self) self->Setpelak(v.kind == Value::Kind::String ? v.s : "");
+        });
     }
     startRoutine(redress());
 }
 
-void CarSelect::update() { CutomizeCar(CurrentCar.get()); }
+void CarSelect::update() {
+    CutomizeCar(CurrentCar.get());
+}
 
 // Runs only while the component is switched on: a customisation panel switches it off so that its preview
 // stays on the car.
@@ -177,8 +184,10 @@ void CarSelect::FirstJobs() {
     refreshArrows();
     for (int i = 1; i < rosterSize(); ++i) {
         const int saved = prefs().getInt(Key::wordCar(progress::kCarLock, i));
-        if (saved == 1 || CarsGranted[static_cast<size_t>(i)]) CarsLock[static_cast<size_t>(i)] = true;
-        else if (saved == 0) CarsLock[static_cast<size_t>(i)] = false;
+        if (saved == 1 || CarsGranted[static_cast<size_t>(i)])
+            CarsLock[static_cast<size_t>(i)] = true;
+        else if (saved == 0)
+            CarsLock[static_cast<size_t>(i)] = false;
     }
 }
 
@@ -280,7 +289,8 @@ void CarSelect::CutomizeCar(GameObject* Car) {
     if (!d) return;
     const int i = CarIndex;
     WheelsSuspention = d->Wheels;
-    for (auto& w : WheelsSuspention) garage::setBrakeTorque(w.get(), kShownCarBrake);
+    for (auto& w : WheelsSuspention)
+        garage::setBrakeTorque(w.get(), kShownCarBrake);
     if (CustomStore) {
         CustomStore->SpoilerBuy(prefs().getInt(Key::car(i, progress::kLastSpoiler)));
         CustomStore->RimsBuy(prefs().getInt(Key::car(i, progress::kLastRims)));
@@ -329,7 +339,8 @@ void CarSelect::StartGame() {
         CustomStore->RimsBuy(rims);
         CustomStore->SpoilerBuy(prefs().getInt(Key::car(CarIndex, progress::kLastSpoiler)));
     }
-    Log::info("CurCar: " + (CurrentCar ? CurrentCar->name() : std::string("null")) + "  LastRim : " + std::to_string(rims));
+    Log::info("CurCar: " + (CurrentCar ? CurrentCar->name() : std::string("null")) +
+              "  LastRim : " + std::to_string(rims));
 }
 
 // ------------------------------------------------------------------ suspension

@@ -24,7 +24,7 @@ class Wheel;
 class CustomStore;
 
 class CarSelect : public engine::Component {
-public:
+  public:
     std::vector<std::shared_ptr<engine::PrefabAsset>> Cars; // the roster; a car's index is its position
     std::vector<bool> CarsLock;    // true: owned (editor values; indices from 1 follow the saved flags)
     std::vector<int> CarsPrice;    // coins
@@ -68,7 +68,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     engine::Routine redress();
     void showCar();
     void refreshArrows();

@@ -10,9 +10,9 @@ class Button;
 
 namespace garage {
 
-template <class T>
-T entryOr(const std::vector<T>& list, int index, T fallback = T{}) {
-    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : fallback;
+template <class T> T entryOr(const std::vector<T>& list, int index, T fallback = T{}) {
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)]
+                                                                  : fallback;
 }
 inline bool flagAt(const std::vector<bool>& list, int index) {
     return index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)];

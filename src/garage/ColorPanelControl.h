@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 
 class ColorPanelControl : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> P1, P2, P3, P4;
 
     // 1 to 4 shows that panel only; any other number changes nothing.

@@ -4,7 +4,7 @@
 #include "platform/core/Component.h"
 
 class ComponentSwitch : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Component> target;
     void Enable();
     void Disable();

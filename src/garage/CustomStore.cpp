@@ -20,7 +20,9 @@ using namespace engine;
 using progress::NumberText;
 
 namespace {
-PrefsStore& prefs() { return PrefsStore::instance(); }
+PrefsStore& prefs() {
+    return PrefsStore::instance();
+}
 
 void show(const Ref<Text>& label, std::string_view text) {
     if (label) progress::assignText(label->text, text);
@@ -38,7 +40,9 @@ Text* popupLabel(Animator* popup) {
 }
 } // namespace
 
-int CustomStore::carIndex() const { return CarSelect ? CarSelect->CarIndex : 0; }
+int CustomStore::carIndex() const {
+    return CarSelect ? CarSelect->CarIndex : 0;
+}
 
 // ------------------------------------------------------------------ lifecycle
 
@@ -63,8 +67,10 @@ void CustomStore::update() {
     ColorFirstCheck();
     // The suspension buy button opens from 2000 coins, below its price of 3000.
     if (SusBuy) {
-        if (Coin >= 2000 && CanSusBuy) SusBuy->interactable = true;
-        else if (Coin < 2000) SusBuy->interactable = false;
+        if (Coin >= 2000 && CanSusBuy)
+            SusBuy->interactable = true;
+        else if (Coin < 2000)
+            SusBuy->interactable = false;
     }
     if (Coin <= 0) CoinSaver(0);
 }
@@ -89,7 +95,8 @@ void CustomStore::CoinInc(float Coinn) {
     CoinParticle->gameObject().setActive(true);
     CoinParticle->setBool("st", true);
     startRoutine(animstop(CoinParticle));
-    if (Text* label = popupLabel(CoinParticle.get())) progress::assignText(label->text, NumberText::of(Coinn));
+    if (Text* label = popupLabel(CoinParticle.get()))
+        progress::assignText(label->text, NumberText::of(Coinn));
 }
 
 void CustomStore::GemInc(float Gemm) {
@@ -150,8 +157,12 @@ void CustomStore::GameStartIntialaize() {
     show(CoinText, NumberText::of(Coin));
 }
 
-void CustomStore::LowCoinFunc() { setActive(LowCoin, true); }
-void CustomStore::LowGemFunc() { setActive(LowGem, true); }
+void CustomStore::LowCoinFunc() {
+    setActive(LowCoin, true);
+}
+void CustomStore::LowGemFunc() {
+    setActive(LowGem, true);
+}
 
 Routine CustomStore::animstop(Ref<Animator> a) {
     co_await wait(2.0f);
@@ -160,11 +171,19 @@ Routine CustomStore::animstop(Ref<Animator> a) {
 
 // ------------------------------------------------------------------ garage backdrops
 
-void CustomStore::GarageCheck() { garage::applySavedBackdrop(G, ReflexProb2); }
+void CustomStore::GarageCheck() {
+    garage::applySavedBackdrop(G, ReflexProb2);
+}
 
-void CustomStore::ChangeG1() { garage::showBackdrop(G, ReflexProb2, 0); }
-void CustomStore::ChangeG2() { garage::showBackdrop(G, ReflexProb2, 1); }
-void CustomStore::ChangeG3() { garage::showBackdrop(G, ReflexProb2, 2); }
+void CustomStore::ChangeG1() {
+    garage::showBackdrop(G, ReflexProb2, 0);
+}
+void CustomStore::ChangeG2() {
+    garage::showBackdrop(G, ReflexProb2, 1);
+}
+void CustomStore::ChangeG3() {
+    garage::showBackdrop(G, ReflexProb2, 2);
+}
 
 void CustomStore::CarBuyCoinChecker() {
     if (CarSelect && CarSelect->LockButton && !CarSelect->LockButton->interactable) LowCoinFunc();

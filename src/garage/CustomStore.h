@@ -24,7 +24,7 @@ class Texture;
 class CarSelect;
 
 class CustomStore : public engine::Component {
-public:
+  public:
     // --- wallet
     float Coin = 0;
     float Gem = 0;
@@ -33,7 +33,7 @@ public:
 
     // --- rims
     std::vector<std::shared_ptr<engine::PrefabAsset>> Rims; // [0] stands for the car's own wheels
-    std::vector<int> RimsLock;                               // owned flags for the car on show
+    std::vector<int> RimsLock;                              // owned flags for the car on show
     std::vector<int> RimsPrice;
     engine::Ref<engine::Text> RimsTxtPrice;
     engine::Ref<engine::GameObject> RimsCoinPrice;
@@ -52,7 +52,7 @@ public:
 
     // --- paint
     std::shared_ptr<engine::Material> CarBody;
-    engine::Ref<engine::Slider> M, B; // metallic amount, smoothness
+    engine::Ref<engine::Slider> M, B;                                  // metallic amount, smoothness
     std::vector<std::shared_ptr<engine::Material>> Mats, Mats2, Mats3; // Farsel, gloss, metal palettes
     std::shared_ptr<engine::Shader> ProCar, FarlesShader;
     engine::Ref<engine::GameObject> ColorLockPanel, PanelGloss, PanelMetalic, PanelDorang;
@@ -134,7 +134,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     int carIndex() const;
     // Which catalogue entry each fitted instance was made from, so that re-dressing the car with the
     // same item every frame keeps the instance instead of making a new one.

@@ -15,7 +15,9 @@ using namespace engine;
 using progress::Key;
 
 namespace {
-PrefsStore& prefs() { return PrefsStore::instance(); }
+PrefsStore& prefs() {
+    return PrefsStore::instance();
+}
 
 std::shared_ptr<Material> bodyOf(const GameObject* car) {
     const auto* d = car ? car->getComponent<WheelColliderSelector>() : nullptr;

@@ -16,7 +16,9 @@ using progress::Key;
 using progress::NumberText;
 
 namespace {
-PrefsStore& prefs() { return PrefsStore::instance(); }
+PrefsStore& prefs() {
+    return PrefsStore::instance();
+}
 
 // The wheel meshes in the order front left, rear left, front right, rear right.
 constexpr std::string_view kTyreNames[4] = {"tire_fl11", "tire_rl11", "tire_fr11", "tire_rr11"};
@@ -29,7 +31,8 @@ void setRendererEnabled(GameObject& o, bool enabled) {
 void showPrice(const Ref<Text>& label, const Ref<GameObject>& coinIcon, Button* buy, float balance, int price,
                int owned) {
     bool installed = owned == 1;
-    if (label) progress::assignText(label->text, installed ? garage::kInstalledMark : NumberText::of(price).view());
+    if (label)
+        progress::assignText(label->text, installed ? garage::kInstalledMark : NumberText::of(price).view());
     if (coinIcon) coinIcon->setActive(!installed);
     garage::applyBuyRule(buy, balance, price, owned);
     if (installed && buy) buy->interactable = false;
@@ -44,7 +47,8 @@ void CustomStore::RimsBuy(int i) {
     World& world = World::instance();
     Tyres.resize(4);
     CurR.resize(4);
-    for (size_t w = 0; w < 4; ++w) Tyres[w].reset(world.find(kTyreNames[w]));
+    for (size_t w = 0; w < 4; ++w)
+        Tyres[w].reset(world.find(kTyreNames[w]));
     const int car = carIndex();
 
     if (i != 0 && Rims[static_cast<size_t>(i)]) {
@@ -63,7 +67,8 @@ void CustomStore::RimsBuy(int i) {
                 tyre->transform().setLocalScale({s, s, s});
             }
             if (keep) continue;
-            GameObject* rim = world.instantiate(*Rims[static_cast<size_t>(i)], Vec3::zero(), Quat::identity());
+            GameObject* rim =
+                world.instantiate(*Rims[static_cast<size_t>(i)], Vec3::zero(), Quat::identity());
             if (!rim) continue;
             rim->transform().setParent(&tyre->transform(), false);
             // The right-hand wheels face the other way.
@@ -77,7 +82,8 @@ void CustomStore::RimsBuy(int i) {
             if (!tyre) continue;
             setRendererEnabled(*tyre, true);
             tyre->transform().setLocalScale(Vec3::one());
-            for (Transform* child : tyre->transform().children()) child->gameObject().setActive(true);
+            for (Transform* child : tyre->transform().children())
+                child->gameObject().setActive(true);
             if (CurR[w]) world.destroy(CurR[w].get());
             CurR[w].reset();
             fittedRims_[w] = -1;
@@ -131,7 +137,8 @@ void CustomStore::rimsFristCheck() {
     RimsLock.assign(Rims.size(), 0);
     for (size_t j = 0; j < Rims.size(); ++j) {
         RimsLock[j] = prefs().getInt(Key::carItem(car, progress::kRimsLock, static_cast<int>(j)));
-        garage::applyBuyRule(RimBuy.get(), Coin, garage::entryOr(RimsPrice, static_cast<int>(j)), RimsLock[j]);
+        garage::applyBuyRule(RimBuy.get(), Coin, garage::entryOr(RimsPrice, static_cast<int>(j)),
+                             RimsLock[j]);
         if (RimsLock[j] == 1) {
             prefs().setInt(Key::car(car, progress::kRims), CS);
             if (RimsTxtPrice) progress::assignText(RimsTxtPrice->text, garage::kInstalledMark);
@@ -162,7 +169,8 @@ void CustomStore::SpoilerBuy(int i) {
         Cur.reset();
         fittedSpoiler_ = -1;
         if (mount && static_cast<size_t>(i) < Spoiler.size() && Spoiler[static_cast<size_t>(i)]) {
-            GameObject* s = world.instantiate(*Spoiler[static_cast<size_t>(i)], Vec3::zero(), Quat::identity());
+            GameObject* s =
+                world.instantiate(*Spoiler[static_cast<size_t>(i)], Vec3::zero(), Quat::identity());
             if (s) {
                 s->transform().setParent(&mount->transform(), false);
                 Cur.reset(s);
@@ -175,7 +183,8 @@ void CustomStore::SpoilerBuy(int i) {
     if (!SpoilerTxtPrice || !SpoilerCoinPrice || !SpoilrBuy) return;
     const int car = carIndex();
     const int owned = garage::entryOr(SpoilerLock, i);
-    showPrice(SpoilerTxtPrice, SpoilerCoinPrice, SpoilrBuy.get(), Coin, garage::entryOr(SpoilerPrice, i), owned);
+    showPrice(SpoilerTxtPrice, SpoilerCoinPrice, SpoilrBuy.get(), Coin, garage::entryOr(SpoilerPrice, i),
+              owned);
     if (owned == 1) {
         prefs().setInt(Key::car(car, progress::kSpoiler), CS);
         LastSpoiler = i;

@@ -15,7 +15,9 @@ using progress::Key;
 using progress::NumberText;
 
 namespace {
-PrefsStore& prefs() { return PrefsStore::instance(); }
+PrefsStore& prefs() {
+    return PrefsStore::instance();
+}
 
 // Every upgrade step costs the same.
 constexpr float kUpgradePrice = 1000;
@@ -65,7 +67,8 @@ void CustomStore::TuneStartSeter() {
     const float steer = GripTune ? GripTune->value() : now.steerHelper;
     if (SpeedTuneT) progress::assignText(SpeedTuneT->text, NumberText::of(speed));
     // Shown as a gear ratio: 2500 reads 8.0, 5000 reads 4.0.
-    if (AccTuneT) progress::assignText(AccTuneT->text, NumberText::oneDecimal(torque > 0 ? 20000 / torque : 0));
+    if (AccTuneT)
+        progress::assignText(AccTuneT->text, NumberText::oneDecimal(torque > 0 ? 20000 / torque : 0));
     if (GripTuneT) progress::assignText(GripTuneT->text, NumberText::of(steer * 100));
     prefs().setFloat(Key::wordCar(progress::kMaxSpeed, n), speed);
     prefs().setFloat(Key::wordCar(progress::kEngineTorque, n), torque);
@@ -91,9 +94,15 @@ void upgrade(CustomStore& shop, const Upgrade& u) {
 }
 } // namespace
 
-void CustomStore::EngineConfirm() { upgrade(*this, kEngine); }
-void CustomStore::GearBoxConfirm() { upgrade(*this, kGearBox); }
-void CustomStore::SteerComfirm() { upgrade(*this, kSteering); }
+void CustomStore::EngineConfirm() {
+    upgrade(*this, kEngine);
+}
+void CustomStore::GearBoxConfirm() {
+    upgrade(*this, kGearBox);
+}
+void CustomStore::SteerComfirm() {
+    upgrade(*this, kSteering);
+}
 
 void CustomStore::SuspensionLevel() {
     const int car = carIndex();

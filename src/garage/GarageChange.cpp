@@ -8,7 +8,8 @@ using namespace engine;
 
 namespace garage {
 
-void showBackdrop(const std::vector<Ref<GameObject>>& backdrops, const Ref<GameObject>& reflection, int shown) {
+void showBackdrop(const std::vector<Ref<GameObject>>& backdrops, const Ref<GameObject>& reflection,
+                  int shown) {
     for (size_t k = 0; k < 3 && k < backdrops.size(); ++k)
         if (backdrops[k]) backdrops[k]->setActive(static_cast<int>(k) == shown);
     if (reflection) reflection->setActive(shown != 0);

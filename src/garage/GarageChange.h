@@ -17,7 +17,7 @@ void applySavedBackdrop(const std::vector<engine::Ref<engine::GameObject>>& back
 } // namespace garage
 
 class GarageChange : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> G;
     engine::Ref<engine::GameObject> Reflex2;
 

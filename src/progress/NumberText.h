@@ -9,7 +9,7 @@
 namespace progress {
 
 class NumberText {
-public:
+  public:
     static NumberText of(float value);
     static NumberText of(int value);
     // Rounded to one decimal, always showing it: 8 → "8.0".
@@ -22,7 +22,7 @@ public:
     operator std::string_view() const { return view(); }
     std::string str() const { return std::string(view()); }
 
-private:
+  private:
     NumberText() = default;
     void append(std::string_view s);
     void appendFloat(float value);

@@ -28,10 +28,11 @@ inline constexpr std::string_view kWeather = "Weather";
 inline constexpr std::string_view kMobile = "mobile";
 
 // Stored words.
-inline constexpr std::string_view kLoggedIn = "logedin";   // "firstlogin" once the first run finished
-inline constexpr std::string_view kComplete = "Complete";  // a won level's completion key
+inline constexpr std::string_view kLoggedIn = "logedin";  // "firstlogin" once the first run finished
+inline constexpr std::string_view kComplete = "Complete"; // a won level's completion key
 // The first-run plate: the digits 1, 9, 2, the letter beh, the digits 3, 8.
-inline constexpr std::string_view kDefaultPlate = "192\u0628" "38";
+inline constexpr std::string_view kDefaultPlate = "192\u0628"
+                                                  "38";
 
 // Suffixes of the per-car keys (car index first).
 inline constexpr std::string_view kPelak = "Pelak";
@@ -71,7 +72,7 @@ inline constexpr std::string_view kStickerKind = "Sticker";
 // A built key; converts to the string_view the store takes. Text longer than the buffer is cut (no key of
 // the game comes near it).
 class Key {
-public:
+  public:
     static constexpr size_t kCapacity = 47;
 
     // Car index first: Key::car(3, kLastRims) is "3LastRims".
@@ -87,7 +88,7 @@ public:
     operator std::string_view() const { return view(); }
     std::string str() const { return std::string(view()); }
 
-private:
+  private:
     Key() = default;
     void append(std::string_view s);
     void append(int n);

@@ -28,9 +28,15 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
 }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -38,13 +44,14 @@ namespace {
 long allocationsOver(int frames) {
     allocations = 0;
     counting = true;
-    for (int i = 0; i < frames; ++i) engine::GameLoop::frame(1.0 / 60.0);
+    for (int i = 0; i < frames; ++i)
+        engine::GameLoop::frame(1.0 / 60.0);
     counting = false;
     return allocations.load();
 }
 
 class GarageAllocation : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Log::setEcho(false);
         engine::GameOptions options;
@@ -74,7 +81,8 @@ TEST_F(GarageAllocation, SteadyMenuFramesWithADressedCarAllocateNothing) {
     prefs.setFloat("0_Gloss", 0.4f);
     ASSERT_TRUE(engine::GameLoop::boot("Menu"));
     // Warm-up: start-up, the first quarter-second re-dressings, the first store flushes.
-    for (int i = 0; i < 180; ++i) engine::GameLoop::frame(1.0 / 60.0);
+    for (int i = 0; i < 180; ++i)
+        engine::GameLoop::frame(1.0 / 60.0);
     auto* select = engine::World::instance().findComponent<CarSelect>();
     ASSERT_NE(select, nullptr);
     ASSERT_TRUE(select->CurrentCar);

@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 
 class MenuGarage : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setEcho(false);
         GameOptions options;
@@ -29,7 +29,8 @@ protected:
     }
     void TearDown() override { World::instance().reset(); }
     static void frames(int n) {
-        for (int i = 0; i < n; ++i) GameLoop::frame(1.0 / 60.0);
+        for (int i = 0; i < n; ++i)
+            GameLoop::frame(1.0 / 60.0);
     }
 };
 
@@ -37,7 +38,8 @@ TEST_F(MenuGarage, AFreshInstallLoadsTheMenuWithoutAConsoleErrorOrWarning) {
     ASSERT_TRUE(GameLoop::boot("Menu"));
     frames(10);
     EXPECT_EQ(Log::errorCount(), 0);
-    for (const auto& line : Log::lines()) EXPECT_NE(line.level, LogLevel::Warning) << line.text;
+    for (const auto& line : Log::lines())
+        EXPECT_NE(line.level, LogLevel::Warning) << line.text;
 }
 
 // The per-car content: car number equal to the roster position, a class, a body with the finish
@@ -59,9 +61,11 @@ TEST_F(MenuGarage, EveryRosterCarHasTheTemplateLayout) {
         khareji |= d->CarTypeString == "Khareji";
         EXPECT_TRUE(d->CarTypeString == "Irani" || d->CarTypeString == "Khareji");
         ASSERT_TRUE(d->Body);
-        for (const char* p : {"_Metallic", "_Glossiness", "_MainTex"}) EXPECT_TRUE(d->Body->hasProperty(p)) << p;
+        for (const char* p : {"_Metallic", "_Glossiness", "_MainTex"})
+            EXPECT_TRUE(d->Body->hasProperty(p)) << p;
         ASSERT_EQ(d->Wheels.size(), 4u);
-        for (auto& w : d->Wheels) EXPECT_TRUE(w);
+        for (auto& w : d->Wheels)
+            EXPECT_TRUE(w);
         ASSERT_TRUE(d->SpoilerPoint);
         EXPECT_EQ(d->SpoilerPoint->name(), "SpoilerPoint");
         Transform* holder = &car->transform();
@@ -70,7 +74,8 @@ TEST_F(MenuGarage, EveryRosterCarHasTheTemplateLayout) {
             ASSERT_NE(holder, nullptr);
             chassis = true;
         }
-        for (const char* t : {"tire_fl11", "tire_rl11", "tire_fr11", "tire_rr11"}) EXPECT_NE(holder->find(t), nullptr) << t;
+        for (const char* t : {"tire_fl11", "tire_rl11", "tire_fr11", "tire_rr11"})
+            EXPECT_NE(holder->find(t), nullptr) << t;
         for (const char* p : {"PelakIrani", "PelakIrani2"}) {
             Transform* plate = holder->find(p);
             ASSERT_NE(plate, nullptr) << p;
@@ -110,8 +115,10 @@ TEST_F(MenuGarage, RimsOnTheRightHandWheelsFaceTheOtherWay) {
         // Yaw 0 on the left (fl, rl), 180 on the right (fr, rr).
         float yaw = rim.localEulerAngles().y;
         float turned = std::abs(std::abs(yaw) - 180.0f);
-        if (w < 2) EXPECT_NEAR(yaw, 0.0f, 1e-3f) << w;
-        else EXPECT_NEAR(turned, 0.0f, 1e-3f) << w;
+        if (w < 2)
+            EXPECT_NEAR(yaw, 0.0f, 1e-3f) << w;
+        else
+            EXPECT_NEAR(turned, 0.0f, 1e-3f) << w;
     }
 }
 

@@ -15,9 +15,9 @@ TEST(Roster, StepsOverSkippedCarsAndStopsAtTheEnds) {
         const std::vector<bool>* skipped;
         int from, direction, expected;
     } cases[] = {
-        {&none, 0, +1, 1},  {&none, 4, +1, 4},  {&none, 0, -1, 0},  {&none, 3, -1, 2},
-        {&third, 1, +1, 3}, {&third, 3, -1, 1}, {&ends, 3, +1, 3},  {&ends, 1, -1, 1},
-        {&ends, 2, +1, 3},  {&all, 2, +1, 2},   {&all, 9, -1, 3},   {&third, 2, +1, 3},
+        {&none, 0, +1, 1},  {&none, 4, +1, 4},  {&none, 0, -1, 0}, {&none, 3, -1, 2},
+        {&third, 1, +1, 3}, {&third, 3, -1, 1}, {&ends, 3, +1, 3}, {&ends, 1, -1, 1},
+        {&ends, 2, +1, 3},  {&all, 2, +1, 2},   {&all, 9, -1, 3},  {&third, 2, +1, 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(stepRoster(*c.skipped, c.from, c.direction), c.expected)

@@ -25,7 +25,8 @@ TEST(PrefKeys, PerCarKeysPutTheIndexWhereTheGameDoes) {
         {Key::named(progress::kLevelTimePrefix, "7"), "LevelTime7"},
         {Key::car(-1, progress::kSusF), "-1SusF"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.key.view(), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.key.view(), c.expected);
 }
 
 TEST(PrefKeys, AKeyLongerThanItsBufferIsCutNotOverrun) {
@@ -40,12 +41,16 @@ TEST(NumberText, FloatsReadAsThePlatformShowsThem) {
         float value;
         const char* expected;
     } cases[] = {
-        {3000, "3000"},       {2.5f, "2.5"},           {-1000, "-1000"},     {0, "0"},
-        {-0.0f, "0"},         {100000, "100000"},      {20000, "20000"},     {1e7f, "10000000"},
-        {0.35f * 100, "35"},  {(0.25f + 0.05f + 0.05f) * 100, "35"},       {-90.5f, "-90.5"},
-        {1234567, "1234567"}, {0.1f, "0.1"},
+        {3000, "3000"},      {2.5f, "2.5"},
+        {-1000, "-1000"},    {0, "0"},
+        {-0.0f, "0"},        {100000, "100000"},
+        {20000, "20000"},    {1e7f, "10000000"},
+        {0.35f * 100, "35"}, {(0.25f + 0.05f + 0.05f) * 100, "35"},
+        {-90.5f, "-90.5"},   {1234567, "1234567"},
+        {0.1f, "0.1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(NumberText::of(c.value).view(), c.expected) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberText::of(c.value).view(), c.expected) << c.value;
 }
 
 TEST(NumberText, IntsPrefixesAndOneDecimal) {
