@@ -52,6 +52,10 @@ void ISpeed::awake() {
         Log::warnOnce("ISpeed.gears." + gameObject().name(),
                       "ISpeed on '" + gameObject().name() + "': gears is empty, the car cannot drive");
 
+    if (efficiencyTable.empty())
+        Log::warnOnce("ISpeed.efficiency." + gameObject().name(),
+                      "ISpeed on '" + gameObject().name() +
+                          "': efficiencyTable is empty, the engine pulls at full efficiency");
     const ConnectWheel& cw = Wheels.wheels;
     wheels.assign(4, WheelComponent{});
     wheels[0] = SetWheelComponent(cw.frontRight.get(), Setting.maxSteerAngle, cw.frontWheelDrive, 0);
@@ -302,6 +306,7 @@ const ComponentRegistrar<ISpeed> reg("ISpeed", [](auto& t) {
     t.field("carBody", &ISpeed::carBody);
     t.field("wheels", &ISpeed::wheels);
     t.property("dentedVertices", [](ISpeed& s) { return s.dentedVertices(); });
+    t.method("SetWheelComponent", &ISpeed::SetWheelComponent);
     t.method("ShiftUp", &ISpeed::ShiftUp);
     t.method("ShiftDown", &ISpeed::ShiftDown);
     t.method("FindClosestWay", &ISpeed::FindClosestWay);
