@@ -19,7 +19,8 @@ void configureLevelsOnly() {
     engine::Log::setEcho(false);
     auto dir = std::filesystem::temp_directory_path() / ("levels_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / "LevelsOnly.json") << R"({ "scene": "LevelsOnly", "includes": ["menu/levels.json"],
+    std::ofstream(dir / "scenes" / "LevelsOnly.json")
+        << R"({ "scene": "LevelsOnly", "includes": ["menu/levels.json"],
   "objects": [ { "name": "CustmizeTool", "components": [ { "type": "CustomStore" } ] } ] })";
     engine::GameOptions options;
     options.prefsPath = ":memory:";
@@ -40,8 +41,10 @@ BENCHMARK(BM_LevelListsLoadAndSetUp)->Unit(benchmark::kMillisecond);
 void BM_LevelListsSteadyFrame(benchmark::State& state) {
     configureLevelsOnly();
     engine::GameLoop::boot("LevelsOnly");
-    for (int i = 0; i < 60; ++i) engine::GameLoop::frame(1.0 / 60.0);
-    for (auto _ : state) engine::GameLoop::frame(1.0 / 60.0);
+    for (int i = 0; i < 60; ++i)
+        engine::GameLoop::frame(1.0 / 60.0);
+    for (auto _ : state)
+        engine::GameLoop::frame(1.0 / 60.0);
     engine::World::instance().reset();
 }
 BENCHMARK(BM_LevelListsSteadyFrame)->Unit(benchmark::kMicrosecond);

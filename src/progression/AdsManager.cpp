@@ -20,16 +20,19 @@ void AdsManager::awake() {
 
 void AdsManager::start() {
     if (!CustomStore)
-        if (GameObject* tool = World::instance().find("CustmizeTool")) CustomStore.reset(tool->getComponent<::CustomStore>());
+        if (GameObject* tool = World::instance().find("CustmizeTool"))
+            CustomStore.reset(tool->getComponent<::CustomStore>());
     AdsSdk& sdk = AdsSdk::instance();
-    sdk.initialize(APP_KEY, {[](const std::string& network) { Log::info(network + " Initialized Successfully."); },
-                             [](const AdError& error) { Log::error(error.toString()); }});
+    sdk.initialize(APP_KEY,
+                   {[](const std::string& network) { Log::info(network + " Initialized Successfully."); },
+                    [](const AdError& error) { Log::error(error.toString()); }});
     sdk.setUserConsent(true);
     Ref<AdsManager> me(this);
     auto bind = [me](Button* button, void (AdsManager::*handler)()) {
-        if (button) button->onClick.addListener([me, handler](const Value&) {
-            if (me) (me.get()->*handler)();
-        });
+        if (button)
+            button->onClick.addListener([me, handler](const Value&) {
+                if (me) (me.get()->*handler)();
+            });
     };
     bind(Coin.get(), &AdsManager::Detect);
     bind(Gas.get(), &AdsManager::Detect1);
@@ -40,22 +43,24 @@ void AdsManager::start() {
 
 void AdsManager::Request() {
     Ref<AdsManager> me(this);
-    AdsSdk::instance().requestRewardedVideo(ZONE_ID, {[me](const std::string& id) {
-                                                          Log::info("on response " + id);
-                                                          if (me) me->_responseId = id;
-                                                      },
-                                                      [](const std::string& message) { Log::warning("Error " + message); }});
+    AdsSdk::instance().requestRewardedVideo(
+        ZONE_ID, {[me](const std::string& id) {
+                      Log::info("on response " + id);
+                      if (me) me->_responseId = id;
+                  },
+                  [](const std::string& message) { Log::warning("Error " + message); }});
 }
 
 void AdsManager::Show() {
     Ref<AdsManager> me(this);
     AdsSdk::instance().showRewardedVideo(
-        _responseId, {[me](const std::string& zone) { Log::info("onOpenAd " + (me ? me->zoneName(zone) : zone)); },
-                      [me] {
-                          if (me) me->onRewarded();
-                      },
-                      [me](const std::string& zone) { Log::info("onCloseAd " + (me ? me->zoneName(zone) : zone)); },
-                      [](const std::string& message) { Log::warning("onError " + message); }});
+        _responseId,
+        {[me](const std::string& zone) { Log::info("onOpenAd " + (me ? me->zoneName(zone) : zone)); },
+         [me] {
+             if (me) me->onRewarded();
+         },
+         [me](const std::string& zone) { Log::info("onCloseAd " + (me ? me->zoneName(zone) : zone)); },
+         [](const std::string& message) { Log::warning("onError " + message); }});
 }
 
 void AdsManager::Detect() {
@@ -79,8 +84,10 @@ void AdsManager::onRewarded() {
     } else if (check == "Gas") {
         if (auto* w = wallet()) w->GasInc(2);
     } else if (check == "Fortune") {
-        if (fortuneWheelQuorl) fortuneWheelQuorl->StFort();
-        else Log::warning("AdsManager: no fortune wheel; the spin is lost");
+        if (fortuneWheelQuorl)
+            fortuneWheelQuorl->StFort();
+        else
+            Log::warning("AdsManager: no fortune wheel; the spin is lost");
         // One rewarded spin per visit of the menu.
         if (Fortune) Fortune->interactable = false;
     }
@@ -100,19 +107,21 @@ Routine AdsManager::AutoAdshower() {
 
 void AdsManager::RequestAni() {
     Ref<AdsManager> me(this);
-    AdsSdk::instance().requestInterstitial(ZONE_ID2, {[me](const std::string& id) {
-                                                          Log::info("on response " + id);
-                                                          if (me) me->_responseId2 = id;
-                                                      },
-                                                      [](const std::string& message) { Log::warning("Error " + message); }});
+    AdsSdk::instance().requestInterstitial(
+        ZONE_ID2, {[me](const std::string& id) {
+                       Log::info("on response " + id);
+                       if (me) me->_responseId2 = id;
+                   },
+                   [](const std::string& message) { Log::warning("Error " + message); }});
 }
 
 void AdsManager::ShowAni() {
     Ref<AdsManager> me(this);
     AdsSdk::instance().showInterstitial(
-        _responseId2, {[me](const std::string& zone) { Log::info("onOpenAd " + (me ? me->zoneName(zone) : zone)); },
-                       [me](const std::string& zone) { Log::info("onCloseAd " + (me ? me->zoneName(zone) : zone)); },
-                       [](const std::string& message) { Log::warning("onError " + message); }});
+        _responseId2,
+        {[me](const std::string& zone) { Log::info("onOpenAd " + (me ? me->zoneName(zone) : zone)); },
+         [me](const std::string& zone) { Log::info("onCloseAd " + (me ? me->zoneName(zone) : zone)); },
+         [](const std::string& message) { Log::warning("onError " + message); }});
 }
 
 void AdsManager::Add5000Coin(float i) {
@@ -153,15 +162,20 @@ CustomStore* AdsManager::wallet() {
 
 namespace {
 // The key and the zone ids read back masked, so that no `print` or dump shows them.
-std::string masked(const std::string& secret) { return secret.empty() ? "" : "(hidden)"; }
+std::string masked(const std::string& secret) {
+    return secret.empty() ? "" : "(hidden)";
+}
 
 const ComponentRegistrar<AdsManager> reg("AdsManager", [](auto& t) {
-    t.property("APP_KEY", [](AdsManager& m) { return masked(m.APP_KEY); },
-               [](AdsManager& m, const Value& v) { return m.APP_KEY = v.toString(), true; });
-    t.property("ZONE_ID", [](AdsManager& m) { return masked(m.ZONE_ID); },
-               [](AdsManager& m, const Value& v) { return m.ZONE_ID = v.toString(), true; });
-    t.property("ZONE_ID2", [](AdsManager& m) { return masked(m.ZONE_ID2); },
-               [](AdsManager& m, const Value& v) { return m.ZONE_ID2 = v.toString(), true; });
+    t.property(
+        "APP_KEY", [](AdsManager& m) { return masked(m.APP_KEY); },
+        [](AdsManager& m, const Value& v) { return m.APP_KEY = v.toString(), true; });
+    t.property(
+        "ZONE_ID", [](AdsManager& m) { return masked(m.ZONE_ID); },
+        [](AdsManager& m, const Value& v) { return m.ZONE_ID = v.toString(), true; });
+    t.property(
+        "ZONE_ID2", [](AdsManager& m) { return masked(m.ZONE_ID2); },
+        [](AdsManager& m, const Value& v) { return m.ZONE_ID2 = v.toString(), true; });
     t.field("_responseId", &AdsManager::_responseId);
     t.field("_responseId2", &AdsManager::_responseId2);
     t.field("Coin", &AdsManager::Coin);

@@ -16,7 +16,7 @@ class CustomStore;
 class FortuneWheelQuorl;
 
 class AdsManager : public engine::Component {
-public:
+  public:
     static constexpr float kCoinRewardDelay = 1.5f;     // seconds of game time after the reward
     static constexpr float kInterstitialPeriod = 30.0f; // seconds of game time between requests
     static constexpr int kCheatTaps = 40;
@@ -50,7 +50,7 @@ public:
     void Ctegn();
     void CheatActice();
 
-private:
+  private:
     void onRewarded();
     // What the console says in place of a zone id.
     std::string zoneName(const std::string& zoneId) const;

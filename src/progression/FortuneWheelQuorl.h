@@ -11,7 +11,7 @@ class Animator;
 class CustomStore;
 
 class FortuneWheelQuorl : public engine::Component {
-public:
+  public:
     static constexpr float kPayDelay = 5.5f; // seconds of game time, the length of the landing animation
 
     engine::Ref<engine::Animator> Anim; // integer parameter "Fort": 1 or 2, the sector to land on

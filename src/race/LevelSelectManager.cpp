@@ -46,15 +46,20 @@ void LevelSelectManager::PercentCheck() {
     if (TimePer) TimePer->text = completionPercentText(per2, kLevelsPerList);
 }
 
-void LevelSelectManager::LoadDay() { loadCity("Day"); }
-void LevelSelectManager::LoadNight() { loadCity("Night"); }
+void LevelSelectManager::LoadDay() {
+    loadCity("Day");
+}
+void LevelSelectManager::LoadNight() {
+    loadCity("Night");
+}
 
 void LevelSelectManager::loadCity(const char* weather) {
     PrefsStore::instance().setString("Weather", weather);
     if (lsm) {
         lsm->LoadScene(kCityScene);
     } else {
-        Log::warnOnce("LevelSelectManager.lsm", "LevelSelectManager: no loading-screen loader set; using the loading screen directly");
+        Log::warnOnce("LevelSelectManager.lsm",
+                      "LevelSelectManager: no loading-screen loader set; using the loading screen directly");
         LoadingScreen::request(kCityScene);
     }
 }

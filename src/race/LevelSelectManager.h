@@ -14,7 +14,7 @@ class Text;
 } // namespace engine
 
 class LevelSelectManager : public engine::Component {
-public:
+  public:
     static constexpr int kLevelsPerList = 60;
     static constexpr int kDayCityLevel = 10;
     static constexpr const char* kCityScene = "City 1";
@@ -33,7 +33,7 @@ public:
     void LoadNight();
     void PercentCheck();
 
-private:
+  private:
     engine::Routine percentAfterOneFrame();
     void loadCity(const char* weather);
 };

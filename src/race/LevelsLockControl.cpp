@@ -31,7 +31,9 @@ void setChildText(GameObject& button, int index, const char* text) {
 }
 } // namespace
 
-const char* levelKeyPrefix(const std::string& tag) { return tag == "TimeTrail" ? "LevelTime" : "Level"; }
+const char* levelKeyPrefix(const std::string& tag) {
+    return tag == "TimeTrail" ? "LevelTime" : "Level";
+}
 
 int levelNumberFromName(const std::string& name) {
     int n = 0;
@@ -46,7 +48,8 @@ void LevelsLockControl::start() {
     const std::string prefix = levelKeyPrefix(self.tag());
     const int n = levelNumberFromName(self.name());
     if (n < 0) {
-        Log::warning("LevelsLockControl: level button '" + self.name() + "' is not named by its number; left as the scene set it");
+        Log::warning("LevelsLockControl: level button '" + self.name() +
+                     "' is not named by its number; left as the scene set it");
     } else {
         auto& prefs = PrefsStore::instance();
         if (prefs.getString(prefix + std::to_string(n - 1)) == kComplete) {
@@ -82,14 +85,17 @@ void LevelsLockControl::LevelLoad() {
     }
     prefs.setInt("Gas", gas - kFuelCost);
     const std::string& name = gameObject().name();
-    if (GameMode == "Race") prefs.setString("CurrentLevel", "Level" + name);
-    else if (GameMode == "Time") prefs.setString("CurrentLevel", "LevelTime" + name);
+    if (GameMode == "Race")
+        prefs.setString("CurrentLevel", "Level" + name);
+    else if (GameMode == "Time")
+        prefs.setString("CurrentLevel", "LevelTime" + name);
     prefs.setString("GameMode", GameMode);
     prefs.setFloat("LevelTime", time);
     if (lsm) {
         lsm->LoadScene(lvlname);
     } else {
-        Log::warnOnce("LevelsLockControl.lsm", "LevelsLockControl: no loading-screen loader set; using the loading screen directly");
+        Log::warnOnce("LevelsLockControl.lsm",
+                      "LevelsLockControl: no loading-screen loader set; using the loading screen directly");
         LoadingScreen::request(lvlname);
     }
 }

@@ -12,7 +12,7 @@ class LoadingScreenLoader;
 } // namespace engine
 
 class LevelsLockControl : public engine::Component {
-public:
+  public:
     static constexpr int kFuelCost = 2;
 
     engine::Ref<engine::GameObject> Lock;

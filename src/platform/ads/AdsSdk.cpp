@@ -16,12 +16,17 @@ const bool hooked = [] {
 }();
 } // namespace
 
-AdsSdk& AdsSdk::instance() { return replacement ? *replacement : SimulatedAdNetwork::instance(); }
+AdsSdk& AdsSdk::instance() {
+    return replacement ? *replacement : SimulatedAdNetwork::instance();
+}
 
-void AdsSdk::setInstance(AdsSdk* sdk) { replacement = sdk; }
+void AdsSdk::setInstance(AdsSdk* sdk) {
+    replacement = sdk;
+}
 
 bool isValidAdsAppKey(std::string_view key) {
-    return key.size() == 70 && std::all_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    return key.size() == 70 &&
+           std::all_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 bool isValidAdsZoneId(std::string_view zoneId) {

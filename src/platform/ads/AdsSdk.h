@@ -38,7 +38,7 @@ struct InterstitialShowCallbacks {
 };
 
 class AdsSdk {
-public:
+  public:
     virtual ~AdsSdk() = default;
 
     virtual void initialize(const std::string& appKey, AdsInitCallbacks callbacks) = 0;

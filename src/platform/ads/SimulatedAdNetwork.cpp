@@ -24,7 +24,8 @@ double numberSetting(std::string_view key, double fallback, double lo, double hi
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
     if (end == text.c_str() || *end != '\0' || !(v >= lo && v <= hi)) {
-        Log::warnOnce(key, "ads: setting " + std::string(key) + " is not a number of seconds; using the default");
+        Log::warnOnce(key,
+                      "ads: setting " + std::string(key) + " is not a number of seconds; using the default");
         return fallback;
     }
     return v;
@@ -55,15 +56,22 @@ void SimulatedAdNetwork::reset() {
     lastShown_.clear();
 }
 
-double SimulatedAdNetwork::now() const { return Time::unscaledTime(); }
-double SimulatedAdNetwork::latency() const { return numberSetting("ads_sim_latency", 0.25, 0.0, 60.0); }
-double SimulatedAdNetwork::videoSeconds() const { return numberSetting("ads_sim_video_seconds", 2.0, 0.0, 600.0); }
+double SimulatedAdNetwork::now() const {
+    return Time::unscaledTime();
+}
+double SimulatedAdNetwork::latency() const {
+    return numberSetting("ads_sim_latency", 0.25, 0.0, 60.0);
+}
+double SimulatedAdNetwork::videoSeconds() const {
+    return numberSetting("ads_sim_video_seconds", 2.0, 0.0, 600.0);
+}
 
 AdOutcome SimulatedAdNetwork::defaultOutcome() const {
     std::string name = Settings::get("ads_sim_outcome");
     if (name.empty()) return AdOutcome::Rewarded;
     if (auto o = parseAdOutcome(name)) return *o;
-    Log::warnOnce("ads_sim_outcome", "ads: setting ads_sim_outcome is not rewarded, closed, error or nofill; adverts play");
+    Log::warnOnce("ads_sim_outcome",
+                  "ads: setting ads_sim_outcome is not rewarded, closed, error or nofill; adverts play");
     return AdOutcome::Rewarded;
 }
 
@@ -98,8 +106,10 @@ void SimulatedAdNetwork::request(Kind kind, const std::string& zoneId, AdRequest
     ++requests_;
     const char* refusal = nullptr;
     // A request made while the initialisation is still on its way is answered after it.
-    if (init_ == Init::None || init_ == Init::Failed) refusal = kNotInitialized;
-    else if (!isValidAdsZoneId(zoneId)) refusal = kBadZone;
+    if (init_ == Init::None || init_ == Init::Failed)
+        refusal = kNotInitialized;
+    else if (!isValidAdsZoneId(zoneId))
+        refusal = kBadZone;
     else if (!scripted_.empty() && scripted_.front() == AdOutcome::NoFill) {
         scripted_.pop_front();
         refusal = kNoFill;
@@ -119,7 +129,8 @@ void SimulatedAdNetwork::request(Kind kind, const std::string& zoneId, AdRequest
     });
 }
 
-std::string SimulatedAdNetwork::showRefusal(Kind kind, const std::string& responseId, std::string& zone) const {
+std::string SimulatedAdNetwork::showRefusal(Kind kind, const std::string& responseId,
+                                            std::string& zone) const {
     if (init_ == Init::None || init_ == Init::Failed) return kNotInitialized;
     if (responseId.empty()) return kNothingLoaded;
     auto it = responses_.find(responseId);
@@ -167,7 +178,8 @@ void SimulatedAdNetwork::showRewardedVideo(const std::string& responseId, Reward
     }
 }
 
-void SimulatedAdNetwork::showInterstitial(const std::string& responseId, InterstitialShowCallbacks callbacks) {
+void SimulatedAdNetwork::showInterstitial(const std::string& responseId,
+                                          InterstitialShowCallbacks callbacks) {
     std::string zone;
     std::string refusal = showRefusal(Kind::Interstitial, responseId, zone);
     AdOutcome outcome = refusal.empty() ? nextShowOutcome() : AdOutcome::Error;
@@ -196,14 +208,17 @@ void SimulatedAdNetwork::deliverCallbacks(double nowSeconds) {
     due_.clear();
     size_t w = 0;
     for (size_t r = 0; r < pending_.size(); ++r) {
-        if (pending_[r].due <= nowSeconds + 1e-9) due_.push_back(std::move(pending_[r]));
-        else if (w++ != r) pending_[w - 1] = std::move(pending_[r]);
+        if (pending_[r].due <= nowSeconds + 1e-9)
+            due_.push_back(std::move(pending_[r]));
+        else if (w++ != r)
+            pending_[w - 1] = std::move(pending_[r]);
     }
     pending_.resize(w);
     std::sort(due_.begin(), due_.end(), [](const Pending& a, const Pending& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    for (auto& p : due_) p.call();
+    for (auto& p : due_)
+        p.call();
     due_.clear();
 }
 

@@ -21,7 +21,7 @@ enum class AdOutcome { Rewarded, Closed, Error, NoFill };
 std::optional<AdOutcome> parseAdOutcome(std::string_view name);
 
 class SimulatedAdNetwork : public AdsSdk {
-public:
+  public:
     static constexpr const char* kNetworkName = "SimulatedNetwork";
 
     static SimulatedAdNetwork& instance();
@@ -45,7 +45,7 @@ public:
     int requestsMade() const { return requests_; }
     const std::string& lastShownResponse() const { return lastShown_; }
 
-private:
+  private:
     enum class Init { None, Pending, Ready, Failed };
     enum class Kind { Rewarded, Interstitial };
     struct Pending {

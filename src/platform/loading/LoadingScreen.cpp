@@ -39,7 +39,9 @@ std::string LoadingScreen::takeRequest() {
     return s;
 }
 
-const std::string& LoadingScreen::pendingRequest() { return pending(); }
+const std::string& LoadingScreen::pendingRequest() {
+    return pending();
+}
 
 void LoadingScreen::awake() {
     target = takeRequest();
@@ -80,7 +82,9 @@ void LoadingScreen::finish() {
     World::instance().loadScene(target);
 }
 
-void LoadingScreenLoader::LoadScene(std::string scene) { LoadingScreen::request(scene); }
+void LoadingScreenLoader::LoadScene(std::string scene) {
+    LoadingScreen::request(scene);
+}
 
 namespace {
 const ComponentRegistrar<LoadingScreen> screenReg("LoadingScreen", [](auto& t) {

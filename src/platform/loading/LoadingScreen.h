@@ -12,7 +12,7 @@ class ProgressBar;
 class Text;
 
 class LoadingScreen : public Component {
-public:
+  public:
     static constexpr const char* kScene = "Loading";
 
     // Remembers `scene` and switches to the loading scene at the end of the frame.
@@ -23,15 +23,16 @@ public:
 
     Ref<ProgressBar> bar;
     Ref<Text> percent;
-    float seconds = 1.0f;              // unscaled: a drive scene may leave the time scale slowed
-    std::string fallbackScene = "Menu"; // where the screen leads when nothing was asked for or the scene is missing
-    std::string target;                 // the scene this screen is loading
+    float seconds = 1.0f; // unscaled: a drive scene may leave the time scale slowed
+    std::string fallbackScene =
+        "Menu";         // where the screen leads when nothing was asked for or the scene is missing
+    std::string target; // the scene this screen is loading
     float progress = 0;
 
     void awake() override;
     void update() override;
 
-private:
+  private:
     void show(float fraction);
     void finish();
     float elapsed_ = 0;
@@ -41,7 +42,7 @@ private:
 
 // What game components hold to reach the loading screen (their `lsm` field).
 class LoadingScreenLoader : public Component {
-public:
+  public:
     void LoadScene(std::string scene);
 };
 

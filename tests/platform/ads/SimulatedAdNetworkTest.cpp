@@ -19,7 +19,7 @@ const std::string kZone = "0123456789abcdef01234567";
 const std::string kZone2 = "fedcba987654321001234567";
 
 class SimulatedAdNetworkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setEcho(false);
         Log::clear();
@@ -32,14 +32,19 @@ protected:
     void TearDown() override { net.reset(); }
     // Whole frames through the game loop, so callbacks come between frames as in the game.
     void run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) GameLoop::frame(1.0 / 60.0);
+        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i)
+            GameLoop::frame(1.0 / 60.0);
     }
     void initialise() {
-        net.initialize(kKey, {[this](const std::string& name) { journal.push_back("init " + name); },
-                              [this](const AdError& e) { journal.push_back("init failed " + e.toString()); }});
+        net.initialize(kKey,
+                       {[this](const std::string& name) { journal.push_back("init " + name); },
+                        [this](const AdError& e) { journal.push_back("init failed " + e.toString()); }});
     }
     AdRequestCallbacks requestCallbacks(std::string* id) {
-        return {[this, id](const std::string& r) { *id = r; journal.push_back("response"); },
+        return {[this, id](const std::string& r) {
+                    *id = r;
+                    journal.push_back("response");
+                },
                 [this](const std::string& m) { journal.push_back("request error " + m); }};
     }
     RewardedShowCallbacks showCallbacks() {
@@ -141,10 +146,11 @@ TEST_F(SimulatedAdNetworkTest, RequestsAndShowsThatCannotGoAheadReportAnError) {
     net.showRewardedVideo("", showCallbacks());
     net.showRewardedVideo("rv-999", showCallbacks());
     run(0.5);
-    EXPECT_EQ(journal, (std::vector<std::string>{"init SimulatedNetwork",
-                                                 "request error the zone id is not 24 lowercase hexadecimal digits",
-                                                 "request error no fill", "show error no advert has been loaded",
-                                                 "show error unknown response id"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"init SimulatedNetwork",
+                                        "request error the zone id is not 24 lowercase hexadecimal digits",
+                                        "request error no fill", "show error no advert has been loaded",
+                                        "show error unknown response id"}));
     EXPECT_TRUE(id.empty());
 }
 
@@ -155,7 +161,8 @@ TEST_F(SimulatedAdNetworkTest, MalformedKeyFailsTheInitialisationWithoutSayingTh
     run(0.1);
     ASSERT_EQ(journal, (std::vector<std::string>{"the application key is not 70 lowercase letters"}));
     EXPECT_FALSE(net.initialized());
-    for (const auto& line : Log::lines()) EXPECT_EQ(line.text.find(bad), std::string::npos);
+    for (const auto& line : Log::lines())
+        EXPECT_EQ(line.text.find(bad), std::string::npos);
 }
 
 TEST_F(SimulatedAdNetworkTest, InterstitialPaysNothingAndClosesAfterTheVideo) {
@@ -174,7 +181,8 @@ TEST_F(SimulatedAdNetworkTest, InterstitialPaysNothingAndClosesAfterTheVideo) {
     std::string rewarded;
     net.requestRewardedVideo(kZone, requestCallbacks(&rewarded));
     run(0.5);
-    net.showInterstitial(rewarded, {nullptr, nullptr, [this](const std::string& m) { journal.push_back("error " + m); }});
+    net.showInterstitial(
+        rewarded, {nullptr, nullptr, [this](const std::string& m) { journal.push_back("error " + m); }});
     run(0.5);
     EXPECT_EQ(journal, (std::vector<std::string>{"response", "error unknown response id"}));
 }

@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class LoadingScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setEcho(false);
         Log::clear();
@@ -35,9 +35,12 @@ protected:
         w.reset();
         std::filesystem::remove_all(dir);
     }
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir / "scenes" / name) << text; }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / "scenes" / name) << text;
+    }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) w.frame(1.0 / 60.0);
+        for (int i = 0; i < n; ++i)
+            w.frame(1.0 / 60.0);
     }
     World& w = World::instance();
     std::filesystem::path dir;

@@ -26,7 +26,7 @@ const std::string kZone2 = "ccddeeff0011223344556677";
 
 // The menu's advert corner built in code: wallet, three buttons, the wheel and the controller.
 class AdsManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setEcho(false);
         Log::clear();
@@ -63,7 +63,8 @@ protected:
         SimulatedAdNetwork::instance().reset();
     }
     void run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) GameLoop::frame(1.0 / 60.0);
+        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i)
+            GameLoop::frame(1.0 / 60.0);
     }
     // Boots the controller and lets the first rewarded request come back.
     void ready() {
@@ -209,7 +210,8 @@ TEST_F(AdsManagerTest, MalformedKeyFailsTheStartQuietlyAndTheGameGoesOn) {
 
 TEST_F(AdsManagerTest, FortiethTapOfTheHiddenControlFillsTheWalletAndCompletesEveryLevel) {
     run(0.1);
-    for (int i = 0; i < 39; ++i) ads->Ctegn();
+    for (int i = 0; i < 39; ++i)
+        ads->Ctegn();
     EXPECT_EQ(ads->j, 39);
     EXPECT_FLOAT_EQ(coins(), 1000);
     EXPECT_EQ(prefs.getString("Level1"), "");
@@ -220,9 +222,11 @@ TEST_F(AdsManagerTest, FortiethTapOfTheHiddenControlFillsTheWalletAndCompletesEv
     EXPECT_EQ(prefs.getInt("Gas"), 15);
     int complete = 0;
     for (const char* prefix : {"Level", "LevelTime"})
-        for (int n = 0; n <= 60; ++n) complete += prefs.getString(prefix + std::to_string(n)) == "Complete";
+        for (int n = 0; n <= 60; ++n)
+            complete += prefs.getString(prefix + std::to_string(n)) == "Complete";
     EXPECT_EQ(complete, 122);
-    for (int i = 0; i < 40; ++i) ads->Ctegn();
+    for (int i = 0; i < 40; ++i)
+        ads->Ctegn();
     EXPECT_FLOAT_EQ(coins(), 1000 + 2 * 999999.0f);
     ads->Add5000Coin(5000);
     EXPECT_FLOAT_EQ(coins(), 1000 + 2 * 999999.0f + 5000);

@@ -11,10 +11,11 @@
 using namespace engine;
 
 TEST(LevelNames, OnlyPlainDecimalNamesAreLevelNumbers) {
-    const std::pair<const char*, int> cases[] = {{"1", 1}, {"60", 60}, {"0", 0}, {"007", 7}, {"", -1},
-                                                 {"12a", -1}, {"-3", -1}, {" 4", -1}, {"Level5", -1},
-                                                 {"99999999999", -1}};
-    for (auto [name, number] : cases) EXPECT_EQ(levelNumberFromName(name), number) << '"' << name << '"';
+    const std::pair<const char*, int> cases[] = {{"1", 1},       {"60", 60},         {"0", 0},   {"007", 7},
+                                                 {"", -1},       {"12a", -1},        {"-3", -1}, {" 4", -1},
+                                                 {"Level5", -1}, {"99999999999", -1}};
+    for (auto [name, number] : cases)
+        EXPECT_EQ(levelNumberFromName(name), number) << '"' << name << '"';
 }
 
 TEST(LevelNames, OnlyTheTimeTrailTagMakesATimeTrialButton) {
@@ -24,8 +25,10 @@ TEST(LevelNames, OnlyTheTimeTrailTagMakesATimeTrialButton) {
 }
 
 TEST(LevelPercent, TruncatesTheShareOfSixty) {
-    const std::pair<int, const char*> cases[] = {{0, "0%"}, {1, "1%"}, {30, "50%"}, {59, "98%"}, {60, "100%"}};
-    for (auto [done, text] : cases) EXPECT_EQ(completionPercentText(done, 60), text) << done;
+    const std::pair<int, const char*> cases[] = {
+        {0, "0%"}, {1, "1%"}, {30, "50%"}, {59, "98%"}, {60, "100%"}};
+    for (auto [done, text] : cases)
+        EXPECT_EQ(completionPercentText(done, 60), text) << done;
     EXPECT_EQ(completionPercentText(3, 0), "0%");
 }
 

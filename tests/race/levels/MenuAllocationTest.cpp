@@ -26,8 +26,12 @@ void* operator new(std::size_t n) {
 }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -35,24 +39,28 @@ namespace {
 long allocationsOver(int frames) {
     allocations = 0;
     counting = true;
-    for (int i = 0; i < frames; ++i) engine::GameLoop::frame(1.0 / 60.0);
+    for (int i = 0; i < frames; ++i)
+        engine::GameLoop::frame(1.0 / 60.0);
     counting = false;
     return allocations.load();
 }
 
 TEST(MenuAllocation, SteadyFramesOfTheLevelListsAndAdvertsAllocateNothing) {
     engine::Log::setEcho(false);
-    // The menu's own level and advert file with a bare wallet, without the other subsystems' parts of the menu.
+    // The menu's own level and advert file with a bare wallet, without the other subsystems' parts of the
+    // menu.
     auto dir = std::filesystem::temp_directory_path() / ("levels_alloc_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / "LevelsOnly.json") << R"({ "scene": "LevelsOnly", "includes": ["menu/levels.json"],
+    std::ofstream(dir / "scenes" / "LevelsOnly.json")
+        << R"({ "scene": "LevelsOnly", "includes": ["menu/levels.json"],
   "objects": [ { "name": "CustmizeTool", "components": [ { "type": "CustomStore" } ] } ] })";
     engine::GameOptions options;
     options.prefsPath = ":memory:";
     options.assetRoots.push_back(dir);
     engine::GameLoop::configure(options);
     ASSERT_TRUE(engine::GameLoop::boot("LevelsOnly"));
-    for (int i = 0; i < 60; ++i) engine::GameLoop::frame(1.0 / 60.0); // starts, percentages, the first advert answers
+    for (int i = 0; i < 60; ++i)
+        engine::GameLoop::frame(1.0 / 60.0); // starts, percentages, the first advert answers
     // 20 s: well inside the 30 s before the first interstitial request
     EXPECT_EQ(allocationsOver(1200), 0);
 
