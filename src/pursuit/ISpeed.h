@@ -232,7 +232,7 @@ class ISpeed : public engine::Component {
   private:
     // Driving (ISpeedDriving.cpp).
     void readUserInput();
-    void driveFirstPart(float dt);
+    void driveFirstPart();
     void driveWheels(float dt, float& rpmSum, int& driven);
     void driveAfterWheels(float rpmSum, int driven);
     void engineSound();

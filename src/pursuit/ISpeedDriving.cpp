@@ -57,7 +57,7 @@ void ISpeed::fixedUpdate() {
     engine::Rigidbody* body = carBody.get();
     if (!body) return;
     const float dt = engine::Time::fixedDeltaTime();
-    driveFirstPart(dt);
+    driveFirstPart();
     float rpmSum = 0;
     int driven = 0;
     driveWheels(dt, rpmSum, driven);
@@ -76,7 +76,7 @@ void ISpeed::readUserInput() {
     info.shift = Mobile ? Input::buttonDown("Jump") : (Input::key("left shift") || Input::key("right shift"));
 }
 
-void ISpeed::driveFirstPart(float) {
+void ISpeed::driveFirstPart() {
     engine::Rigidbody& body = *carBody;
     info.velocity = body.velocity();
     info.speed = info.velocity.length() * kSpeedFactor;
