@@ -2,9 +2,7 @@
 // with a replaced operator new over frames of the profile stand-in scene (experience bar, header tick).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
 
 #include "platform/app/GameLoop.h"
 #include "platform/app/Settings.h"
@@ -13,8 +11,6 @@
 #include "platform/input/Input.h"
 
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
 
 void bootStandIn(const char* platform) {
     engine::Log::setEcho(false);
@@ -29,37 +25,20 @@ void bootStandIn(const char* platform) {
 }
 } // namespace
 
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
 TEST(OrbitAllocation, MouseOrbitFramesAllocateNothing) {
     bootStandIn("desktop");
     using engine::Input;
     Input::setPointer({640, 360});
     Input::setMouseButton(0, true);
     engine::GameLoop::frame(1.0 / 60.0);
-    allocations = 0;
-    counting = true;
+    testsupport::startCounting();
     for (int i = 0; i < 300; ++i) {
         Input::setPointer({640.0f + static_cast<float>(i % 40), 360.0f - static_cast<float>(i % 25)});
         if (i % 50 == 0) Input::addScroll(0.1f);
         engine::GameLoop::frame(1.0 / 60.0);
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    testsupport::stopCounting();
+    EXPECT_EQ(testsupport::counted(), 0);
     engine::World::instance().reset();
     Input::reset();
 }
@@ -75,25 +54,23 @@ TEST(OrbitAllocation, TouchSwipeAndPinchFramesAllocateNothing) {
     Input::clearTouches();
     Input::setTouch(0, {600, 300}, TouchPhase::Began);
     engine::GameLoop::frame(1.0 / 60.0);
-    allocations = 0;
-    counting = true;
+    testsupport::startCounting();
     for (int i = 0; i < 150; ++i) {
         Input::setTouch(0, {600.0f + static_cast<float>(i), 300}, TouchPhase::Moved);
         engine::GameLoop::frame(1.0 / 60.0);
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0) << "swipe";
+    testsupport::stopCounting();
+    EXPECT_EQ(testsupport::counted(), 0) << "swipe";
     // The second finger's first frame adds it to the list the input already holds room for.
     Input::setTouch(1, {900, 300}, TouchPhase::Began);
     engine::GameLoop::frame(1.0 / 60.0);
-    allocations = 0;
-    counting = true;
+    testsupport::startCounting();
     for (int i = 0; i < 150; ++i) {
         Input::setTouch(1, {900.0f + static_cast<float>(i % 30), 300}, TouchPhase::Moved);
         engine::GameLoop::frame(1.0 / 60.0);
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0) << "pinch";
+    testsupport::stopCounting();
+    EXPECT_EQ(testsupport::counted(), 0) << "pinch";
     engine::World::instance().reset();
     Input::reset();
 }

@@ -2,41 +2,12 @@
 // particle objects and the spawner is done: counted with a replaced operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
 
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "pursuit/ISpeed.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 TEST(PursuitAllocation, SteadyFramesOfThePursuitSceneAllocateNothing) {
     engine::Log::setEcho(false);
@@ -51,11 +22,10 @@ TEST(PursuitAllocation, SteadyFramesOfThePursuitSceneAllocateNothing) {
     // A minute: the countdown is over, the spawner has made its five cars, every wheel has touched ground.
     for (int i = 0; i < 60 * 60; ++i)
         engine::GameLoop::frame(1.0 / 60.0);
-    allocations = 0;
-    counting = true;
+    testsupport::startCounting();
     for (int i = 0; i < 600; ++i)
         engine::GameLoop::frame(1.0 / 60.0);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    testsupport::stopCounting();
+    EXPECT_EQ(testsupport::counted(), 0);
     engine::World::instance().reset();
 }

@@ -3,29 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// g++ 12 with the sanitizers takes the replaced pair for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -39,7 +17,7 @@ TEST(PrefsAllocation, ReadsAndWritesOfExistingKeysAllocateNothing) {
     store.tick(0.0);
 
     float sink = 0;
-    const long before = allocations.load();
+    const long before = testsupport::allocationsSoFar();
     for (int frame = 0; frame < 100; ++frame) {
         store.setInt("12ColorPackUnlocked", frame % 3);
         store.setFloat("Coin", 3000.0f + static_cast<float>(frame));
@@ -50,7 +28,7 @@ TEST(PrefsAllocation, ReadsAndWritesOfExistingKeysAllocateNothing) {
                static_cast<float>(store.getInt("missing"));
         store.tick(0.001 * frame); // under a second: nothing to write yet
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(testsupport::allocationsSoFar() - before, 0);
     EXPECT_NE(sink, 0.0f);
     EXPECT_TRUE(store.dirty());
 }

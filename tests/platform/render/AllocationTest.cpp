@@ -1,9 +1,7 @@
 // Animators, sources, effects, materials and generated meshes are touched every frame: once a scene runs,
 // none of that may reach the heap.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "AllocationCounter.h"
 #include "RenderFixture.h"
 #include "platform/core/Register.h"
 #include "platform/render/AnimationClip.h"
@@ -16,31 +14,6 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The standard library's temporary buffers come from the nothrow form and go back through the plain delete.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-// g++ 12 with the sanitizers takes the replaced pair for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -113,9 +86,9 @@ TEST_F(RenderAllocation, ASteadyFrameOfRenderDataAllocatesNothing) {
     painter->flames = fx;
 
     frames(20); // warm-up: first writes of each property, the ring of particles, bindings
-    long before = allocations.load();
+    long before = testsupport::allocationsSoFar();
     frames(200);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(testsupport::allocationsSoFar() - before, 0);
     EXPECT_GT(fx->particleCount(), 0);
     EXPECT_TRUE(audio->isPlaying());
 }

@@ -2,9 +2,7 @@
 // nitro) allocate nothing on the heap: counted with a replaced operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
 
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
@@ -14,33 +12,6 @@
 #include "platform/vehicle/AiDriver.h"
 #include "race/StartGame.h"
 #include "race/TouchHold.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -82,12 +53,11 @@ TEST(RaceAllocation, SteadyRaceFramesAllocateNothing) {
         GameLoop::frame(kDt); // warm-up: routines done, marks mesh sized
     nitro->getComponent<TouchHold>()->Press();
 
-    allocations = 0;
-    counting = true;
+    testsupport::startCounting();
     for (int i = 0; i < 600; ++i)
         GameLoop::frame(kDt);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    testsupport::stopCounting();
+    EXPECT_EQ(testsupport::counted(), 0);
     EXPECT_FALSE(raceStart()->FinishTimer); // still racing
     World::instance().reset();
     GameLoop::shutdown();

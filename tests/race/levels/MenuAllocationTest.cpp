@@ -2,11 +2,10 @@
 // counted with a replaced operator new (this program only).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "AllocationCounter.h"
+
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <unistd.h>
 
 #include "platform/app/GameLoop.h"
@@ -15,34 +14,13 @@
 #include "platform/loading/LoadingScreen.h"
 
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-
-namespace {
 
 long allocationsOver(int frames) {
-    allocations = 0;
-    counting = true;
+    testsupport::startCounting();
     for (int i = 0; i < frames; ++i)
         engine::GameLoop::frame(1.0 / 60.0);
-    counting = false;
-    return allocations.load();
+    testsupport::stopCounting();
+    return testsupport::counted();
 }
 
 TEST(MenuAllocation, SteadyFramesOfTheLevelListsAndAdvertsAllocateNothing) {
