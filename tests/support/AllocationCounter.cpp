@@ -16,13 +16,19 @@ void note() {
 } // namespace
 
 namespace testsupport {
-long allocationsSoFar() { return total.load(); }
+long allocationsSoFar() {
+    return total.load();
+}
 void startCounting() {
     window = 0;
     counting = true;
 }
-void stopCounting() { counting = false; }
-long counted() { return window.load(); }
+void stopCounting() {
+    counting = false;
+}
+long counted() {
+    return window.load();
+}
 } // namespace testsupport
 
 void* operator new(std::size_t n) {
@@ -38,7 +44,13 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
 // g++ 12 with the sanitizers takes the replaced pair for a mismatch.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
