@@ -25,19 +25,26 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool drawShotsOnly = false;
     std::string shotDir = ".";
+    std::string frameTimesPath;
     app.add_option("--script", script, "scenario file that drives the game")->check(CLI::ExistingFile);
     auto* seedOpt = app.add_option("--seed", seed, "random seed");
     app.add_option("--dt", dt, "seconds per frame for scripts (default 1/60)")->check(CLI::Range(1e-4, 1.0));
     app.add_option("--prefs", prefs, "saved-progress database (\":memory:\" keeps nothing)");
     app.add_option("--set", sets, "override a setting: key=value")->take_all();
     app.add_option("--assets", assets, "extra asset folder searched before the game's own")->take_all();
-    app.add_option("--screenshot", shots, "FRAME PATH: save a picture of that frame (repeatable)")->expected(2)->take_all();
+    app.add_option("--screenshot", shots, "FRAME PATH: save a picture of that frame (repeatable)")
+        ->expected(2)
+        ->take_all();
     app.add_option("--width", width, "window width")->check(CLI::Range(320, 7680));
     app.add_option("--height", height, "window height")->check(CLI::Range(240, 4320));
     app.add_flag("--headless", headless, "play the headless demo even when a display is present");
-    app.add_option("--screenshot-dir", shotDir, "folder for the pictures of the script command `screenshot NAME`");
+    app.add_option("--screenshot-dir", shotDir,
+                   "folder for the pictures of the script command `screenshot NAME`");
     app.add_flag("--draw-shots-only", drawShotsOnly,
-                 "with --script: draw only the frames that are pictured (long scripted runs under a software renderer)");
+                 "with --script: draw only the frames that are pictured (long scripted runs under a software "
+                 "renderer)");
+    app.add_option("--frame-times", frameTimesPath,
+                   "with --script: write each frame's wall time (ms) to this file");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -66,7 +73,8 @@ int main(int argc, char** argv) {
         }
         options.game.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
     }
-    for (const auto& a : assets) options.game.assetRoots.emplace_back(a);
+    for (const auto& a : assets)
+        options.game.assetRoots.emplace_back(a);
 
     engine::Window window;
     std::string error;
@@ -81,23 +89,25 @@ int main(int argc, char** argv) {
 
     auto picture = [&](const std::string& path, uint64_t frame) {
         bool ok = window.screenshot(path);
-        std::printf("screenshot %s: frame %llu, %d texts drawn, %d characters without a glyph%s\n", path.c_str(),
-                    static_cast<unsigned long long>(frame), window.textsDrawn(), window.missingGlyphs(),
-                    ok ? "" : " (not written)");
+        std::printf("screenshot %s: frame %llu, %d texts drawn, %d characters without a glyph%s\n",
+                    path.c_str(), static_cast<unsigned long long>(frame), window.textsDrawn(),
+                    window.missingGlyphs(), ok ? "" : " (not written)");
         std::fflush(stdout);
     };
     if (!script.empty()) {
         // `screenshot NAME` in a script pictures the current state into --screenshot-dir.
-        engine::RunnerCommands::add("screenshot", [&](const std::vector<std::string>& args, std::string& error) {
-            if (args.size() != 1 || args[0].find('/') != std::string::npos || args[0].find("..") != std::string::npos) {
-                error = "screenshot NAME (a file name, no folders)";
-                return false;
-            }
-            window.present(0);
-            picture(shotDir + "/" + args[0], engine::World::instance().frameCount());
-            window.swap();
-            return true;
-        });
+        engine::RunnerCommands::add(
+            "screenshot", [&](const std::vector<std::string>& args, std::string& error) {
+                if (args.size() != 1 || args[0].find('/') != std::string::npos ||
+                    args[0].find("..") != std::string::npos) {
+                    error = "screenshot NAME (a file name, no folders)";
+                    return false;
+                }
+                window.present(0);
+                picture(shotDir + "/" + args[0], engine::World::instance().frameCount());
+                window.swap();
+                return true;
+            });
         options.afterFrame = [&](uint64_t frame) {
             if (!window.pumpEvents()) return false;
             auto it = screenshots.find(frame);
@@ -109,23 +119,42 @@ int main(int argc, char** argv) {
         };
         // Wall time of each frame (game and drawing), to show that the game stays responsive.
         auto last = std::chrono::steady_clock::now();
-        double worst = 0, total = 0;
-        long counted = 0;
+        double worst = 0, total = 0, bootMs = 0;
+        long counted = 0, over100 = 0;
+        uint64_t worstFrame = 0;
+        std::FILE* frameTimes = frameTimesPath.empty() ? nullptr : std::fopen(frameTimesPath.c_str(), "w");
+        if (!frameTimesPath.empty() && !frameTimes)
+            std::fprintf(stderr, "racegame: cannot write frame times to %s\n", frameTimesPath.c_str());
         auto inner = options.afterFrame;
         options.afterFrame = [&](uint64_t frame) {
             bool go = inner(frame);
             auto now = std::chrono::steady_clock::now();
             double ms = std::chrono::duration<double, std::milli>(now - last).count();
             last = now;
-            worst = std::max(worst, ms);
+            if (frame <= 1) { // the first frame also boots the game and loads its first scene
+                bootMs = ms;
+                return go;
+            }
+            if (ms > worst) {
+                worst = ms;
+                worstFrame = frame;
+            }
+            if (ms > 100) ++over100;
             total += ms;
             ++counted;
+            if (frameTimes)
+                std::fprintf(frameTimes, "%llu %.3f\n", static_cast<unsigned long long>(frame), ms);
             return go;
         };
         engine::ScenarioRunner runner(options);
         int rc = runner.runFile(script);
+        if (frameTimes) std::fclose(frameTimes);
         if (counted > 0)
-            std::printf("frame times: %ld frames, mean %.2f ms, longest %.2f ms\n", counted, total / counted, worst);
+            std::printf(
+                "frame times: boot and first frame %.0f ms; then %ld frames, mean %.2f ms, longest %.2f ms "
+                "(frame %llu), %ld over 100 ms\n",
+                bootMs, counted, total / counted, worst, static_cast<unsigned long long>(worstFrame),
+                over100);
         return rc;
     }
 
