@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <thread>
 
 #include "platform/app/Application.h"
 #include "platform/app/GameLoop.h"
@@ -158,10 +159,14 @@ int main(int argc, char** argv) {
         return rc;
     }
 
-    // Interactive play at the speed of the wall clock.
+    // Interactive play at the speed of the wall clock, paced by the display's refresh (or to 60 frames a
+    // second where the driver cannot wait for it).
     if (!engine::GameLoop::boot(engine::GameLoop::kFirstScene)) return 2;
+    const bool vsync = window.setVsync(true);
+    constexpr auto kFrame = std::chrono::microseconds(16667);
     auto last = std::chrono::steady_clock::now();
     while (window.pumpEvents() && !engine::Application::quitRequested()) {
+        if (!vsync) std::this_thread::sleep_until(last + kFrame);
         auto now = std::chrono::steady_clock::now();
         double frame = std::chrono::duration<double>(now - last).count();
         last = now;

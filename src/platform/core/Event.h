@@ -1,6 +1,7 @@
 #pragma once
 // An event bound in data (a button's click calling `Component.Method(arg)`) plus listeners added in code.
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     // Calls each bound operation with its stored argument, or with `dynamicArg` when it has none and the
     // operation takes one (a slider passing its value); then the code listeners.
     void invoke(const Value& dynamicArg = Value()) const;
+    // The same with several values (a colour picker passing r, g, b, a): an operation without a stored
+    // argument gets all of them when it takes that many, else the first; listeners get the first.
+    void invoke(std::span<const Value> dynamicArgs) const;
     size_t listenerCount() const { return listeners_.size(); }
 
 private:

@@ -397,8 +397,10 @@ void loadEvent(Event& e, const Json& j, LoadContext& ctx) {
             ctx.error(typeName + " has no operation '" + call->methodName + "'");
             break;
         }
-        if (m->arity > 1 || (m->arity == 1 && !call->hasArg && false)) {
-            ctx.error("operation '" + call->methodName + "' takes more than one argument");
+        // Data stores at most one argument; an operation of several takes the event's own values.
+        if (m->arity > 1 && call->hasArg) {
+            ctx.error("operation '" + call->methodName +
+                      "' takes more than one argument: it can only take the event's values");
             break;
         }
         call->method = m;
@@ -451,6 +453,12 @@ void FieldTraits<Color>::load(Color& f, const Json& j, LoadContext& ctx) {
 // ------------------------------------------------------------------ events
 
 void Event::invoke(const Value& dynamicArg) const {
+    invoke(std::span<const Value>(&dynamicArg, 1));
+}
+
+void Event::invoke(std::span<const Value> dynamicArgs) const {
+    static const Value kNone;
+    const Value& first = dynamicArgs.empty() ? kNone : dynamicArgs[0];
     for (const auto& c : calls) {
         Component* target = c.target.get();
         if (!target || !c.method) continue;
@@ -458,12 +466,16 @@ void Event::invoke(const Value& dynamicArg) const {
                                                                               : target;
         if (c.method->arity == 0) {
             c.method->invoke(self, {});
+        } else if (c.hasArg) {
+            c.method->invoke(self, std::span<const Value>(&c.arg, 1));
+        } else if (c.method->arity == dynamicArgs.size()) {
+            c.method->invoke(self, dynamicArgs);
         } else {
-            const Value& arg = c.hasArg ? c.arg : dynamicArg;
-            c.method->invoke(self, std::span<const Value>(&arg, 1));
+            c.method->invoke(self, std::span<const Value>(&first, 1));
         }
     }
-    for (const auto& l : listeners_) l(dynamicArg);
+    for (const auto& l : listeners_)
+        l(first);
 }
 
 } // namespace engine

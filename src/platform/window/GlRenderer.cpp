@@ -172,6 +172,35 @@ bool GlRenderer::init(std::string& error) {
     if (!skyProgram_) return false;
     particleProgram_ = link(kParticleVertex, kParticleFragment, error);
     if (!particleProgram_) return false;
+    // Uniform locations are looked up once: each lookup is a string search in the driver.
+    skyU_.invViewProj = loc(skyProgram_, "uInvViewProj");
+    skyU_.top = loc(skyProgram_, "uTop");
+    skyU_.horizon = loc(skyProgram_, "uHorizon");
+    skyU_.ground = loc(skyProgram_, "uGround");
+    skyU_.stars = loc(skyProgram_, "uStars");
+    meshU_.view = loc(program_, "uView");
+    meshU_.proj = loc(program_, "uProj");
+    meshU_.lightDir = loc(program_, "uLightDir");
+    meshU_.lightColor = loc(program_, "uLightColor");
+    meshU_.ambient = loc(program_, "uAmbient");
+    meshU_.eye = loc(program_, "uEye");
+    meshU_.fog = loc(program_, "uFog");
+    meshU_.fogColor = loc(program_, "uFogColor");
+    meshU_.fogStart = loc(program_, "uFogStart");
+    meshU_.fogEnd = loc(program_, "uFogEnd");
+    meshU_.tex = loc(program_, "uTex");
+    meshU_.model = loc(program_, "uModel");
+    meshU_.color = loc(program_, "uColor");
+    meshU_.metallic = loc(program_, "uMetallic");
+    meshU_.gloss = loc(program_, "uGloss");
+    meshU_.unlit = loc(program_, "uUnlit");
+    meshU_.texScale = loc(program_, "uTexScale");
+    meshU_.texOffset = loc(program_, "uTexOffset");
+    particleU_.view = loc(particleProgram_, "uView");
+    particleU_.proj = loc(particleProgram_, "uProj");
+    particleU_.center = loc(particleProgram_, "uCenter");
+    particleU_.size = loc(particleProgram_, "uSize");
+    particleU_.color = loc(particleProgram_, "uColor");
 
     const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &quadVao_);
@@ -344,11 +373,11 @@ void GlRenderer::drawSky(const Mat4& viewRotation, const Mat4& proj) {
     Color ground = skyColor(sky, "_GroundColor", {0.35f, 0.33f, 0.3f, 1});
     bool stars = sky && sky->hasProperty("_Stars") && sky->getFloat("_Stars") > 0.5f;
     glUseProgram(skyProgram_);
-    glUniformMatrix4fv(loc(skyProgram_, "uInvViewProj"), 1, GL_FALSE, inv.m);
-    glUniform3f(loc(skyProgram_, "uTop"), top.r, top.g, top.b);
-    glUniform3f(loc(skyProgram_, "uHorizon"), horizon.r, horizon.g, horizon.b);
-    glUniform3f(loc(skyProgram_, "uGround"), ground.r, ground.g, ground.b);
-    glUniform1i(loc(skyProgram_, "uStars"), stars ? 1 : 0);
+    glUniformMatrix4fv(skyU_.invViewProj, 1, GL_FALSE, inv.m);
+    glUniform3f(skyU_.top, top.r, top.g, top.b);
+    glUniform3f(skyU_.horizon, horizon.r, horizon.g, horizon.b);
+    glUniform3f(skyU_.ground, ground.r, ground.g, ground.b);
+    glUniform1i(skyU_.stars, stars ? 1 : 0);
     glDepthMask(GL_FALSE);
     glBindVertexArray(quadVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -400,19 +429,21 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
-    glUniformMatrix4fv(loc(program_, "uView"), 1, GL_FALSE, view.m);
-    glUniformMatrix4fv(loc(program_, "uProj"), 1, GL_FALSE, proj.m);
-    glUniform3f(loc(program_, "uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(loc(program_, "uLightColor"), lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
+    glUniformMatrix4fv(meshU_.view, 1, GL_FALSE, view.m);
+    glUniformMatrix4fv(meshU_.proj, 1, GL_FALSE, proj.m);
+    glUniform3f(meshU_.lightDir, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(meshU_.lightColor, lightColor.r * intensity, lightColor.g * intensity,
+                lightColor.b * intensity);
     Color amb = RenderSettings::ambientLight;
     float ai = RenderSettings::ambientIntensity;
-    glUniform3f(loc(program_, "uAmbient"), amb.r * ai + 0.15f, amb.g * ai + 0.15f, amb.b * ai + 0.15f);
-    glUniform3f(loc(program_, "uEye"), eye.x, eye.y, eye.z);
-    glUniform1i(loc(program_, "uFog"), RenderSettings::fog ? 1 : 0);
-    glUniform3f(loc(program_, "uFogColor"), RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
-    glUniform1f(loc(program_, "uFogStart"), RenderSettings::fogStartDistance);
-    glUniform1f(loc(program_, "uFogEnd"), RenderSettings::fogEndDistance);
-    glUniform1i(loc(program_, "uTex"), 0);
+    glUniform3f(meshU_.ambient, amb.r * ai + 0.15f, amb.g * ai + 0.15f, amb.b * ai + 0.15f);
+    glUniform3f(meshU_.eye, eye.x, eye.y, eye.z);
+    glUniform1i(meshU_.fog, RenderSettings::fog ? 1 : 0);
+    glUniform3f(meshU_.fogColor, RenderSettings::fogColor.r, RenderSettings::fogColor.g,
+                RenderSettings::fogColor.b);
+    glUniform1f(meshU_.fogStart, RenderSettings::fogStartDistance);
+    glUniform1f(meshU_.fogEnd, RenderSettings::fogEndDistance);
+    glUniform1i(meshU_.tex, 0);
     glActiveTexture(GL_TEXTURE0);
 
     for (MeshRenderer* r : renderers_) {
@@ -421,7 +452,7 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
         if (!g) continue;
         Transform& rt = r->transform();
         Mat4 model = Mat4::trs(rt.position(), rt.rotation(), rt.lossyScale());
-        glUniformMatrix4fv(loc(program_, "uModel"), 1, GL_FALSE, model.m);
+        glUniformMatrix4fv(meshU_.model, 1, GL_FALSE, model.m);
         const Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : nullptr;
         if (!r->materials.empty() && r->materials[0]) m = r->materials[0].get();
         Color c = m && m->hasProperty("_Color") ? m->getColor("_Color") : Color{0.8f, 0.8f, 0.8f, 1};
@@ -432,12 +463,12 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
         Vec2 scale = m && m->hasProperty("_MainTex") ? m->getTextureScale("_MainTex") : Vec2{1, 1};
         Vec2 offset = m && m->hasProperty("_MainTex") ? m->getTextureOffset("_MainTex") : Vec2{0, 0};
         if (scale.x == 0 && scale.y == 0) scale = {1, 1};
-        glUniform4f(loc(program_, "uColor"), c.r, c.g, c.b, c.a);
-        glUniform1f(loc(program_, "uMetallic"), std::clamp(metallic, 0.0f, 1.0f));
-        glUniform1f(loc(program_, "uGloss"), std::clamp(gloss, 0.0f, 1.0f));
-        glUniform1i(loc(program_, "uUnlit"), unlit ? 1 : 0);
-        glUniform2f(loc(program_, "uTexScale"), scale.x, scale.y);
-        glUniform2f(loc(program_, "uTexOffset"), offset.x, offset.y);
+        glUniform4f(meshU_.color, c.r, c.g, c.b, c.a);
+        glUniform1f(meshU_.metallic, std::clamp(metallic, 0.0f, 1.0f));
+        glUniform1f(meshU_.gloss, std::clamp(gloss, 0.0f, 1.0f));
+        glUniform1i(meshU_.unlit, unlit ? 1 : 0);
+        glUniform2f(meshU_.texScale, scale.x, scale.y);
+        glUniform2f(meshU_.texOffset, offset.x, offset.y);
         glBindTexture(GL_TEXTURE_2D, textureFor(tex));
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -449,8 +480,8 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
 
 void GlRenderer::drawParticles(const Mat4& view, const Mat4& proj, const Camera& camera) {
     glUseProgram(particleProgram_);
-    glUniformMatrix4fv(loc(particleProgram_, "uView"), 1, GL_FALSE, view.m);
-    glUniformMatrix4fv(loc(particleProgram_, "uProj"), 1, GL_FALSE, proj.m);
+    glUniformMatrix4fv(particleU_.view, 1, GL_FALSE, view.m);
+    glUniformMatrix4fv(particleU_.proj, 1, GL_FALSE, proj.m);
     glBindVertexArray(quadVao_);
     glDepthMask(GL_FALSE);
     for (ParticleSystem* p : particles_) {
@@ -465,10 +496,10 @@ void GlRenderer::drawParticles(const Mat4& view, const Mat4& proj, const Camera&
             float s = std::sin(static_cast<float>(i) * 12.9898f) * 0.5f;
             Vec3 side = cross(dir, Vec3::up()).normalized() * s * 0.3f;
             Vec3 pos = origin + dir * (p->startSpeed * life * u * 0.2f) + side + Vec3{0, s * 0.2f, 0};
-            glUniform3f(loc(particleProgram_, "uCenter"), pos.x, pos.y, pos.z);
-            glUniform1f(loc(particleProgram_, "uSize"), std::max(0.02f, p->startSize * 0.25f));
+            glUniform3f(particleU_.center, pos.x, pos.y, pos.z);
+            glUniform1f(particleU_.size, std::max(0.02f, p->startSize * 0.25f));
             Color c = p->startColor;
-            glUniform4f(loc(particleProgram_, "uColor"), c.r, c.g, c.b, c.a * (1.0f - 0.7f * u));
+            glUniform4f(particleU_.color, c.r, c.g, c.b, c.a * (1.0f - 0.7f * u));
             glDrawArrays(GL_TRIANGLES, 0, 6);
         }
     }

@@ -39,6 +39,16 @@ private:
         uint64_t version = 0;
         std::weak_ptr<Texture> owner;
     };
+    struct SkyUniforms {
+        int invViewProj, top, horizon, ground, stars;
+    };
+    struct MeshUniforms {
+        int view, proj, lightDir, lightColor, ambient, eye, fog, fogColor, fogStart, fogEnd, tex, model,
+            color, metallic, gloss, unlit, texScale, texOffset;
+    };
+    struct ParticleUniforms {
+        int view, proj, center, size, color;
+    };
     GpuMesh* meshFor(const std::shared_ptr<Mesh>& mesh);
     void drawCamera(Camera& camera, int width, int height);
     void drawSky(const Mat4& viewRotation, const Mat4& proj);
@@ -47,6 +57,9 @@ private:
     void evictDead();
 
     unsigned program_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+    SkyUniforms skyU_{};
+    MeshUniforms meshU_{};
+    ParticleUniforms particleU_{};
     unsigned skyVao_ = 0, quadVao_ = 0, quadVbo_ = 0;
     unsigned white_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;

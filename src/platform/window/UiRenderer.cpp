@@ -11,6 +11,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ColorPicker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ProgressBar.h"
@@ -44,6 +45,14 @@ unsigned nextCodepoint(const char*& s, const char* end) {
     c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
     while (extra-- > 0 && s < end) c = (c << 6) | (static_cast<unsigned char>(*s++) & 0x3F);
     return c;
+}
+
+// The button around a button ("Hint" areas that take the taps on a buy button that is switched off).
+Button* outerButton(const GameObject& o) {
+    if (!o.getComponent<Button>()) return nullptr;
+    for (const Transform* t = o.transform().parent(); t; t = t->parent())
+        if (auto* b = t->gameObject().getComponent<Button>()) return b;
+    return nullptr;
 }
 
 } // namespace
@@ -139,7 +148,7 @@ void UiRenderer::drawWidget(GameObject& o, const ScreenRect& r, float scale) {
             float fill = image->type == ImageType::Filled ? std::clamp(image->fillAmount, 0.0f, 1.0f) : 1.0f;
             dl->AddRectFilled(a, ImVec2(a.x + r.w * fill, b.y), rgba(image->color, alpha), 4.0f);
         }
-    } else if (button) {
+    } else if (button && !outerButton(o)) { // an inner tap area draws nothing of its own
         dl->AddRectFilled(a, b, dim ? IM_COL32(90, 90, 90, 200) : IM_COL32(40, 110, 200, 230), 6.0f);
     }
     if (button && pressed_.get() == &o) dl->AddRectFilled(a, b, IM_COL32(255, 255, 255, 60), 6.0f);
@@ -160,6 +169,22 @@ void UiRenderer::drawWidget(GameObject& o, const ScreenRect& r, float scale) {
         ImVec2 ba(r.x, r.y + (r.h - s) * 0.5f), bb(r.x + s, r.y + (r.h + s) * 0.5f);
         dl->AddRectFilled(ba, bb, IM_COL32(240, 240, 240, 255), 4.0f);
         if (toggle->isOn()) dl->AddRectFilled(ImVec2(ba.x + 5, ba.y + 5), ImVec2(bb.x - 5, bb.y - 5), IM_COL32(40, 140, 230, 255), 2.0f);
+    }
+    if (auto* picker = o.getComponent<ColorPicker>()) {
+        // Six hue bands across, each fading from its colours at the top to white at the bottom.
+        for (int k = 0; k < 6; ++k) {
+            float x0 = r.x + r.w * static_cast<float>(k) / 6.0f,
+                  x1 = r.x + r.w * static_cast<float>(k + 1) / 6.0f;
+            unsigned left = rgba(ColorPicker::colorAt(static_cast<float>(k) / 6.0f, 1));
+            unsigned right = rgba(ColorPicker::colorAt(static_cast<float>(k + 1) / 6.0f - 1e-4f, 1));
+            unsigned white = IM_COL32(255, 255, 255, 255);
+            dl->AddRectFilledMultiColor(ImVec2(x0, a.y), ImVec2(x1, b.y), left, right, white, white);
+        }
+        dl->AddRect(a, b, IM_COL32(40, 40, 40, 255), 0, 0, 2.0f);
+        Vec2 at = ColorPicker::pointOf(picker->color);
+        ImVec2 mark(r.x + r.w * at.x, b.y - r.h * at.y);
+        dl->AddCircleFilled(mark, 7, rgba(picker->color));
+        dl->AddCircle(mark, 8, IM_COL32(20, 20, 20, 255), 0, 2.0f);
     }
     if (auto* field = o.getComponent<InputField>()) {
         dl->AddRectFilled(a, b, IM_COL32(250, 250, 250, 255), 4.0f);
@@ -197,10 +222,16 @@ GameObject* UiRenderer::hit(Vec2 p) const {
         if (!o->activeInHierarchy() || !it->rect.contains(p)) continue;
         auto* img = o->getComponent<Image>();
         auto* txt = o->getComponent<Text>();
-        bool target = (img && img->raycastTarget && img->isActiveAndEnabled()) || (txt && txt->raycastTarget) ||
-                      o->getComponent<Button>() || o->getComponent<Toggle>() || o->getComponent<Slider>() ||
-                      o->getComponent<InputField>() || (o->components().size() > 0 && hasPressHandler(*o));
-        if (target) return o;
+        bool target = (img && img->raycastTarget && img->isActiveAndEnabled()) ||
+                      (txt && txt->raycastTarget) || o->getComponent<Button>() || o->getComponent<Toggle>() ||
+                      o->getComponent<Slider>() || o->getComponent<InputField>() ||
+                      o->getComponent<ColorPicker>() || (o->components().size() > 0 && hasPressHandler(*o));
+        if (!target) continue;
+        // A button inside an interactable button gives way to it: inner buttons only take the taps on a
+        // button that is switched off.
+        if (Button* outer = outerButton(*o); outer && outer->interactable && outer->isActiveAndEnabled())
+            return &outer->gameObject();
+        return o;
     }
     return nullptr;
 }
@@ -232,6 +263,10 @@ bool UiRenderer::pointerDown(Vec2 p) {
         dragging_.reset(&s->gameObject());
         pointerMove(p, true);
     }
+    if (auto* c = o->getComponent<ColorPicker>(); c && c->interactable) {
+        dragging_.reset(o);
+        pointerMove(p, true);
+    }
     if (auto* f = handlerUp<InputField>(o); f && f->interactable) {
         focused_.reset(f);
         editText_ = f->text();
@@ -242,11 +277,13 @@ bool UiRenderer::pointerDown(Vec2 p) {
 bool UiRenderer::pointerMove(Vec2 p, bool held) {
     if (!held || !dragging_) return static_cast<bool>(dragging_);
     auto* s = dragging_->getComponent<Slider>();
-    for (const Drawn& d : drawn_)
-        if (d.object == dragging_.get() && s && d.rect.w > 0) {
-            float t = std::clamp((p.x - d.rect.x) / d.rect.w, 0.0f, 1.0f);
-            s->setValue(s->minValue + (s->maxValue - s->minValue) * t);
-        }
+    auto* picker = dragging_->getComponent<ColorPicker>();
+    for (const Drawn& d : drawn_) {
+        if (d.object != dragging_.get() || d.rect.w <= 0 || d.rect.h <= 0) continue;
+        float u = std::clamp((p.x - d.rect.x) / d.rect.w, 0.0f, 1.0f);
+        if (s) s->setValue(s->minValue + (s->maxValue - s->minValue) * u);
+        if (picker) picker->Pick(u, std::clamp((d.rect.y + d.rect.h - p.y) / d.rect.h, 0.0f, 1.0f));
+    }
     return true;
 }
 

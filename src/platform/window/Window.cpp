@@ -325,4 +325,6 @@ int Window::textsDrawn() const { return impl_->ui.textsDrawn(); }
 
 void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
 
+bool Window::setVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
 } // namespace engine

@@ -20,6 +20,8 @@ public:
     // Reads what present() drew; call before swap().
     bool screenshot(const std::string& pngPath);
     void swap();
+    // Waits for the display's refresh at each swap (interactive play); false when the driver cannot.
+    bool setVsync(bool on);
     int missingGlyphs() const;
     int textsDrawn() const;
 
