@@ -290,6 +290,7 @@ void Component::setEnabled(bool enabled) {
         }
         if (!enabledCalled_ && enabled_) {
             enabledCalled_ = true;
+            World::instance().noteEnabled();
             onEnable();
         }
     } else if (enabledCalled_) {

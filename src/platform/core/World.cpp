@@ -98,6 +98,7 @@ void World::addComponentLive(Component& c) {
         c.awake();
         if (c.enabled_ && !c.enabledCalled_ && c.gameObject_->activeInHierarchy()) {
             c.enabledCalled_ = true;
+            startScan_ = true;
             c.onEnable();
         }
     }
@@ -113,6 +114,7 @@ void World::onActivated(GameObject& o) {
         }
         if (c->enabled_ && !c->enabledCalled_ && o.activeInHierarchy_) {
             c->enabledCalled_ = true;
+            startScan_ = true;
             c->onEnable();
         }
     }
@@ -354,6 +356,7 @@ void World::adopt(StagedObjects& staged, Scene& scene, Transform* parent) {
         c->awake();
         if (alive && c->enabled_ && !c->enabledCalled_ && c->gameObject_->activeInHierarchy()) {
             c->enabledCalled_ = true;
+            startScan_ = true;
             c->onEnable();
         }
     }
@@ -498,7 +501,10 @@ void WaitFrame::await_suspend(Routine::Handle h) const noexcept {
 //   8. end of frame: destroys, destroy-all, then a requested scene load.
 
 void World::runStarts() {
-    if (unstarted_ == 0) return;
+    // Only a component that was enabled (or whose object was activated) since the last pass can start:
+    // hidden panels full of unstarted widgets cost nothing in the frames between.
+    if (unstarted_ == 0 || !startScan_) return;
+    startScan_ = false;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c || c->started_ || !c->isActiveAndEnabled() || c->destroyPending()) continue;

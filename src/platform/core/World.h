@@ -50,6 +50,8 @@ using NameIndex = std::unordered_map<std::string, std::vector<GameObject*>, Stri
 class World {
 public:
     static World& instance();
+    // A component received onEnable: the next frame looks for components to start.
+    void noteEnabled() { startScan_ = true; }
     World();
     ~World();
 
@@ -145,6 +147,7 @@ private:
     std::vector<Component*> perFrame_;
     void addPerFrame(Component& c);
     size_t unstarted_ = 0;
+    bool startScan_ = true; // something was enabled since the last start pass
     std::vector<RoutineEntry> routines_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;

@@ -75,6 +75,31 @@ TEST_F(WorldTest, ComponentMomentsRunInOrderAndStartPrecedesFirstUpdate) {
     Probe::journal = nullptr;
 }
 
+TEST_F(WorldTest, HiddenComponentsStartInTheFrameAfterTheyAreShownOrEnabled) {
+    GameObject* panel = w.createObject("Panel");
+    GameObject* child = w.createObject("Child");
+    child->transform().setParent(&panel->transform(), false);
+    auto* shown = child->addComponent<Probe>();
+    auto* off = panel->addComponent<Probe>();
+    off->setEnabled(false);
+    panel->setActive(false);
+    for (int i = 0; i < 5; ++i) w.frame(0.02);
+    EXPECT_EQ(shown->starts, 0);
+    EXPECT_EQ(off->starts, 0);
+
+    panel->setActive(true);
+    EXPECT_EQ(shown->starts, 0);
+    w.frame(0.02);
+    EXPECT_EQ(shown->starts, 1);
+    EXPECT_EQ(shown->updates, 1);
+    EXPECT_EQ(off->starts, 0);
+
+    off->setEnabled(true);
+    w.frame(0.02);
+    EXPECT_EQ(off->starts, 1);
+    EXPECT_EQ(shown->starts, 1);
+}
+
 TEST_F(WorldTest, DestroyWaitsForTheEndOfTheFrameAndRefsReadEmpty) {
     GameObject* a = w.createObject("A");
     GameObject* child = w.createObject("Child");
