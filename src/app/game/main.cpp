@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <thread>
@@ -173,6 +174,12 @@ int main(int argc, char** argv) {
         frame = std::min(frame, 0.1);
         engine::GameLoop::frame(frame);
         window.present(frame);
+        if (window.takeScreenshotRequest()) {
+            char name[64];
+            std::time_t t = std::time(nullptr);
+            std::strftime(name, sizeof name, "racegame-%Y%m%d-%H%M%S.png", std::localtime(&t));
+            std::printf("screenshot %s%s\n", name, window.screenshot(name) ? "" : " (not written)");
+        }
         window.swap();
     }
     engine::GameLoop::shutdown();

@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,7 @@ struct Window::Impl {
     int width = 1280, height = 720;
     bool mouseToUi = false;
     bool paused = false;
+    bool screenshotRequested = false;
     float pausedScale = 1;
     // Pinch emulation on the mouse wheel in touch mode.
     float pinchDistance = 0;
@@ -176,6 +178,10 @@ bool Window::pumpEvents() {
             bool down = e.type == SDL_KEYDOWN;
             if (down && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
                 w.togglePause();
+                break;
+            }
+            if (down && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+                w.screenshotRequested = true;
                 break;
             }
             if (down && w.ui.editing()) {
@@ -324,6 +330,8 @@ int Window::missingGlyphs() const { return impl_->ui.missingGlyphs(); }
 int Window::textsDrawn() const { return impl_->ui.textsDrawn(); }
 
 void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+
+bool Window::takeScreenshotRequest() { return std::exchange(impl_->screenshotRequested, false); }
 
 bool Window::setVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 

@@ -22,6 +22,8 @@ public:
     void swap();
     // Waits for the display's refresh at each swap (interactive play); false when the driver cannot.
     bool setVsync(bool on);
+    // F12 was pressed since the last call: the player asks for a picture of the screen.
+    bool takeScreenshotRequest();
     int missingGlyphs() const;
     int textsDrawn() const;
 
