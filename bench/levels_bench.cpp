@@ -21,17 +21,25 @@ void configureLevelsOnly() {
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "LevelsOnly.json")
         << R"({ "scene": "LevelsOnly", "includes": ["menu/levels.json"],
-  "objects": [ { "name": "CustmizeTool", "components": [ { "type": "CustomStore" } ] } ] })";
+  "objects": [ { "name": "CustmizeTool", "components": [ { "type": "CustomStore" } ] },
+               { "name": "Canvas", "children": [ { "name": "MainPanel", "components": [ { "type": "ActiveSwitch" } ] } ] } ] })";
     engine::GameOptions options;
     options.prefsPath = ":memory:";
     options.assetRoots.push_back(dir);
     engine::GameLoop::configure(options);
 }
 
+// There is no garage here to open the level screen from: shown directly, as its start button does.
+void showLevelScreen() {
+    for (engine::GameObject* root : engine::World::instance().activeScene().roots())
+        if (root->name() == "LevelSelect") root->setActive(true);
+}
+
 void BM_LevelListsLoadAndSetUp(benchmark::State& state) {
     configureLevelsOnly();
     for (auto _ : state) {
         engine::GameLoop::boot("LevelsOnly");
+        showLevelScreen();
         engine::GameLoop::frame(1.0 / 60.0);
     }
     engine::World::instance().reset();
@@ -41,6 +49,7 @@ BENCHMARK(BM_LevelListsLoadAndSetUp)->Unit(benchmark::kMillisecond);
 void BM_LevelListsSteadyFrame(benchmark::State& state) {
     configureLevelsOnly();
     engine::GameLoop::boot("LevelsOnly");
+    showLevelScreen();
     for (int i = 0; i < 60; ++i)
         engine::GameLoop::frame(1.0 / 60.0);
     for (auto _ : state)

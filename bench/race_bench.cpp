@@ -49,8 +49,11 @@ void bootTunedMenu() {
         GameLoop::frame(kDt);
 }
 
-// From the menu: race level 1 until the car is released, with the autopilot driving it.
+// From the menu: the level screen, then race level 1 until the car is released, with the autopilot
+// driving it.
 bool raceToRelease() {
+    if (!click("Canvas/MainPanel/StartButton")) return false;
+    GameLoop::frame(kDt); // the level buttons set themselves up
     if (!click("RaceLevels/1")) return false;
     if (!framesUntil([] { return World::instance().activeSceneName() == "Track1"; }, 600)) return false;
     if (!framesUntil([] { return raceStart() && !raceStart()->FinishTimer; }, 1200)) return false;

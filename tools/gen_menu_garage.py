@@ -59,6 +59,7 @@ STORE = "CustmizeTool#CustomStore"
 SELECT = "Main Camera1#CarSelect"
 CAR_PLACE = "CarPlace"
 CUSTOMIZE = "Canvas/CustomizePanel"
+LEVEL_SCREEN = "LevelSelect"  # in menu/levels.json
 
 # --------------------------------------------------------------------------- Persian texts
 
@@ -476,7 +477,9 @@ def main_panel():
             "children": [
                 button("PrevCar", (-560, 0), (100, 100), [call(SELECT, "PrevCar")], label="<"),
                 button("NextCar", (560, 0), (100, 100), [call(SELECT, "NextCar")], label=">"),
-                button("StartButton", (420, -320), (220, 64), [call(SELECT, "StartGame")], label="START"),
+                # The final dressing of the car, then the level screen in place of this panel.
+                button("StartButton", (420, -320), (220, 64),
+                       [call(SELECT, "StartGame"), show(LEVEL_SCREEN), hide("Canvas/MainPanel")], label="START"),
                 button("CustumizeButton", (-420, -320), (220, 64),
                        [hide("Canvas/MainPanel"), show(CUSTOMIZE)], label="GARAGE"),
                 lock, gem, plate, garages,

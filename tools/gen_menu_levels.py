@@ -12,8 +12,18 @@ TRACKS = ["Track1", "Track2", "Track3"]
 TRACK_TIME = {"Track1": 120.0, "Track2": 130.0, "Track3": 140.0}
 COLUMNS = 10
 ROWS = LEVELS // COLUMNS
-CELL = 80  # pixels between button centres
-LIST_X = {"RaceLevels": -430, "TimeLevels": 430}  # the two lists side by side
+# The level screen at 1280 x 720: the two lists side by side, each a 10 x 6 grid; the header (balances,
+# experience, profile) stays visible above the screen's backdrop.
+CELL_W, CELL_H = 60, 74  # pixels between button centres
+BUTTON_W, BUTTON_H = 54, 68
+LIST_X = {"RaceLevels": -320, "TimeLevels": 320}  # list centres from the screen's centre
+LIST_Y = -22
+TITLE_Y = 234
+CITY_Y = -302
+HEADER_HEIGHT = 92  # the strip at the top that the screen leaves to the header
+COIN_COLOUR = [1, 0.82, 0.2, 1]
+XP_COLOUR = [0.55, 0.85, 1, 1]
+WHITE = [1, 1, 1, 1]
 
 ROOT = "LevelSelect"
 LOADER = "LevelLoader#LoadingScreenLoader"
@@ -24,9 +34,12 @@ def rect(anchor, position, size):
     return {"anchor": anchor, "position": position, "size": size}
 
 
-def text(name, value, position, size=(90, 24), font=16, active=True):
+def text(name, value, position, size=(90, 24), font=16, active=True, colour=None):
+    fields = {"text": value, "fontSize": font}
+    if colour:
+        fields["color"] = colour
     obj = {"name": name, "rect": rect([0.5, 0.5], list(position), list(size)),
-           "components": [{"type": "Text", "fields": {"text": value, "fontSize": font}}]}
+           "components": [{"type": "Text", "fields": fields}]}
     if not active:
         obj["active"] = False
     return obj
@@ -43,9 +56,9 @@ def level_button(list_name, mode, n):
     column, row = (n - 1) % COLUMNS, (n - 1) // COLUMNS
     button = {
         "name": str(n),
-        "rect": rect([0, 1], [CELL // 2 + column * CELL, -CELL // 2 - row * CELL], [CELL - 8, CELL - 8]),
+        "rect": rect([0, 1], [CELL_W // 2 + column * CELL_W, -CELL_H // 2 - row * CELL_H], [BUTTON_W, BUTTON_H]),
         "components": [
-            image([0.25, 0.45, 0.85, 1]),
+            image([0.2, 0.42, 0.8, 1] if mode == "Race" else [0.55, 0.3, 0.75, 1]),
             {"type": "Button", "fields": {"interactable": first}},
             {"type": "LevelsLockControl", "fields": {
                 "Lock": path + "/Lock",
@@ -57,15 +70,15 @@ def level_button(list_name, mode, n):
                 "lsm": LOADER,
             }},
         ],
-        # Children 3 and 4 are the reward labels that the button's set-up fills in.
+        # Children 3 and 4 are the reward labels (coins, experience) that the button's set-up fills in.
         "children": [
-            {"name": "Lock", "active": not first, "rect": rect([0.5, 0.5], [0, 0], [CELL - 8, CELL - 8]),
-             "components": [image([0, 0, 0, 0.6], False)]},
-            {"name": "Win", "active": False, "rect": rect([1, 1], [-12, -12], [20, 20]),
+            {"name": "Lock", "active": not first, "rect": rect([0.5, 0.5], [0, 0], [BUTTON_W, BUTTON_H]),
+             "components": [image([0.02, 0.02, 0.05, 0.55], False)]},
+            {"name": "Win", "active": False, "rect": rect([1, 1], [-9, -9], [14, 14]),
              "components": [image([1, 0.8, 0.1, 1], False)]},
-            text("Number", str(n), (0, 12), (60, 24), font=22),
-            text("Coins", "", (0, -12), (60, 16), font=12),
-            text("Xp", "", (0, -26), (60, 16), font=12),
+            text("Number", str(n), (0, 14), (50, 26), font=22, colour=WHITE),
+            text("Coins", "", (0, -9), (50, 14), font=12, colour=COIN_COLOUR),
+            text("Xp", "", (0, -23), (50, 14), font=12, colour=XP_COLOUR),
         ],
     }
     if mode == "Time":
@@ -74,16 +87,17 @@ def level_button(list_name, mode, n):
 
 
 def level_list(name, mode):
-    return {"name": name, "rect": rect([0.5, 0.5], [LIST_X[name], 60], [COLUMNS * CELL, ROWS * CELL]),
+    return {"name": name, "rect": rect([0.5, 0.5], [LIST_X[name], LIST_Y], [COLUMNS * CELL_W, ROWS * CELL_H]),
             "children": [level_button(name, mode, n) for n in range(1, LEVELS + 1)]}
 
 
-def button(name, position, size=(220, 80), interactable=True, on_click=None, children=None, active=True):
+def button(name, position, size=(220, 80), interactable=True, on_click=None, children=None, active=True,
+           colour=None):
     fields = {"interactable": interactable}
     if on_click:
         fields["onClick"] = on_click
     obj = {"name": name, "rect": rect([0.5, 0.5], list(position), list(size)),
-           "components": [{"type": "Button", "fields": fields}]}
+           "components": ([image(colour)] if colour else []) + [{"type": "Button", "fields": fields}]}
     if children:
         obj["children"] = children
     if not active:
@@ -92,30 +106,51 @@ def button(name, position, size=(220, 80), interactable=True, on_click=None, chi
 
 
 def level_select():
+    """The level screen: hidden at start, opened by the garage's start button (after the car's final
+    dressing) in place of the garage's main panel, closed again by its back button."""
     manager = ROOT + "/LevelSelectManager#LevelSelectManager"
+    race_x, time_x = LIST_X["RaceLevels"], LIST_X["TimeLevels"]
     return {
         "name": ROOT,
+        "active": False,
         "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+        "components": [{"type": "ActiveSwitch"}],
         "children": [
+            # Takes the taps meant for the garage underneath.
+            {"name": "Backdrop", "rect": rect([0.5, 0.5], [0, -HEADER_HEIGHT / 2], [1280, 720 - HEADER_HEIGHT]),
+             "components": [image([0.05, 0.06, 0.09, 0.94])]},
+            button("Back", (-565, TITLE_Y), (110, 44), colour=[0.3, 0.32, 0.38, 1],
+                   on_click=[{"target": ROOT + "#ActiveSwitch", "method": "Hide"},
+                             {"target": "Canvas/MainPanel#ActiveSwitch", "method": "Show"}],
+                   children=[text("Label", "< BACK", (0, 0), (100, 36), 18, colour=WHITE)]),
+            text("RaceTitle", "RACE", (race_x, TITLE_Y), (200, 36), 24, colour=WHITE),
+            text("RaceDone", "completed", (race_x + 160, TITLE_Y - 2), (120, 30), 14, colour=[0.7, 0.72, 0.78, 1]),
+            text("CarrierPer", "0%", (race_x + 250, TITLE_Y), (80, 36), 24, colour=COIN_COLOUR),
+            text("TimeTitle", "TIME TRIAL", (time_x, TITLE_Y), (200, 36), 24, colour=WHITE),
+            text("TimeDone", "completed", (time_x + 160, TITLE_Y - 2), (120, 30), 14, colour=[0.7, 0.72, 0.78, 1]),
+            text("TimePer", "0%", (time_x + 250, TITLE_Y), (80, 36), 24, colour=COIN_COLOUR),
             level_list("RaceLevels", "Race"),
             level_list("TimeLevels", "Time"),
-            text("CarrierPer", "0%", (LIST_X["RaceLevels"], 330), (120, 40), 24),
-            text("TimePer", "0%", (LIST_X["TimeLevels"], 330), (120, 40), 24),
-            button("DayRace", (-150, -260), interactable=False,
+            text("CityTitle", "FREE DRIVE", (-330, CITY_Y), (200, 36), 20, colour=WHITE),
+            button("DayRace", (-120, CITY_Y), (220, 64), interactable=False, colour=[0.95, 0.65, 0.15, 1],
                    on_click=[{"target": manager, "method": "LoadDay"}],
-                   children=[text("Label", "Day", (0, 0), (200, 40), 22)]),
-            {"name": "DayRaceLock", "rect": rect([0.5, 0.5], [-150, -260], [220, 80]),
-             "components": [image([0, 0, 0, 0.6], False)]},
-            button("NightRace", (150, -260),
+                   children=[text("Label", "CITY BY DAY", (0, 0), (200, 40), 20, colour=WHITE)]),
+            {"name": "DayRaceLock", "rect": rect([0.5, 0.5], [-120, CITY_Y], [220, 64]),
+             "components": [image([0.02, 0.02, 0.05, 0.7], False)],
+             "children": [text("Label", "LEVEL 10", (0, 0), (200, 30), 16, colour=[0.85, 0.85, 0.9, 1])]},
+            button("NightRace", (120, CITY_Y), (220, 64), colour=[0.15, 0.2, 0.5, 1],
                    on_click=[{"target": manager, "method": "LoadNight"}],
-                   children=[text("Label", "Night", (0, 0), (200, 40), 22)]),
+                   children=[text("Label", "CITY BY NIGHT", (0, 0), (200, 40), 20, colour=WHITE)]),
+            text("Legend", "win pays:  coins  /  XP", (420, CITY_Y), (300, 30), 14, colour=[0.7, 0.72, 0.78, 1]),
             # Drawn after the lists so that it covers them.
             {"name": "OutGas", "active": False, "rect": rect([0.5, 0.5], [0, 0], [600, 300]),
-             "components": [image([0.1, 0.1, 0.1, 0.95]), {"type": "ActiveSwitch"}],
-             "children": [text("Message", "Out of fuel", (0, 50), (500, 60), 26),
-                          button("Close", (0, -80), (200, 60),
+             "components": [image([0.1, 0.1, 0.12, 0.97]), {"type": "ActiveSwitch"}],
+             "children": [text("Message", "Out of fuel", (0, 70), (500, 50), 28, colour=WHITE),
+                          text("Hint", "A level takes 2 fuel: watch the fuel advert in the garage.", (0, 20),
+                               (540, 30), 16, colour=[0.8, 0.8, 0.85, 1]),
+                          button("Close", (0, -80), (200, 60), colour=[0.2, 0.42, 0.8, 1],
                                  on_click=[{"target": OUT_GAS + "#ActiveSwitch", "method": "Hide"}],
-                                 children=[text("Label", "OK", (0, 0), (180, 40), 22)])]},
+                                 children=[text("Label", "OK", (0, 0), (180, 40), 22, colour=WHITE)])]},
             {"name": "LevelSelectManager", "components": [{"type": "LevelSelectManager", "fields": {
                 "DayRace": ROOT + "/DayRace#Button",
                 "NightRace": ROOT + "/NightRace#Button",
@@ -195,8 +230,9 @@ def adverts():
 def scene():
     return {"objects": [
         {"name": "LevelLoader", "components": [{"type": "LoadingScreenLoader"}]},
-        level_select(),
         adverts(),
+        # After the adverts, so that the level screen is drawn over the garage's corner of them.
+        level_select(),
     ]}
 
 

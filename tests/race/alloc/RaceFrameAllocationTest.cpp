@@ -39,6 +39,11 @@ TEST(RaceAllocation, SteadyRaceFramesAllocateNothing) {
     ASSERT_TRUE(GameLoop::boot("Menu"));
     for (int i = 0; i < 10; ++i)
         GameLoop::frame(kDt);
+    // The level screen opens from the garage's start button; its buttons set themselves up in the next frame.
+    GameObject* start = World::instance().findPath("Canvas/MainPanel/StartButton");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->getComponent<Button>()->click());
+    GameLoop::frame(kDt);
     GameObject* level = World::instance().findPath("RaceLevels/1");
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(level->getComponent<Button>()->click());

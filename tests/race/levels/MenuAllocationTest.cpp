@@ -25,18 +25,23 @@ long allocationsOver(int frames) {
 
 TEST(MenuAllocation, SteadyFramesOfTheLevelListsAndAdvertsAllocateNothing) {
     engine::Log::setEcho(false);
-    // The menu's own level and advert file with a bare wallet, without the other subsystems' parts of the
-    // menu.
+    // The menu's own level and advert file with a bare wallet and the garage panel that the level screen's
+    // back button shows, without the other subsystems' parts of the menu.
     auto dir = std::filesystem::temp_directory_path() / ("levels_alloc_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "LevelsOnly.json")
         << R"({ "scene": "LevelsOnly", "includes": ["menu/levels.json"],
-  "objects": [ { "name": "CustmizeTool", "components": [ { "type": "CustomStore" } ] } ] })";
+  "objects": [ { "name": "CustmizeTool", "components": [ { "type": "CustomStore" } ] },
+               { "name": "Canvas", "children": [ { "name": "MainPanel", "components": [ { "type": "ActiveSwitch" } ] } ] } ] })";
     engine::GameOptions options;
     options.prefsPath = ":memory:";
     options.assetRoots.push_back(dir);
     engine::GameLoop::configure(options);
     ASSERT_TRUE(engine::GameLoop::boot("LevelsOnly"));
+    // There is no garage here to open the level screen from: shown directly.
+    for (engine::GameObject* root : engine::World::instance().activeScene().roots())
+        if (root->name() == "LevelSelect") root->setActive(true);
+    ASSERT_NE(engine::World::instance().findPath("RaceLevels/1"), nullptr);
     for (int i = 0; i < 60; ++i)
         engine::GameLoop::frame(1.0 / 60.0); // starts, percentages, the first advert answers
     // 20 s: well inside the 30 s before the first interstitial request
