@@ -14,7 +14,9 @@ police cars with light bars, the patrol helicopter, the follow and map cameras, 
 import json
 import math
 import os
+import struct
 import sys
+import zlib
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 OUT = {}  # relative path -> JSON text
@@ -29,8 +31,9 @@ LAYERS = {"Default": 0, "Car": 9, "Road": 10, "Obstacle": 11, "Terrain": 13, "Mi
 HIT_LAYER = (1 << LAYERS["Car"]) | (1 << LAYERS["Obstacle"])
 
 
-def write(rel, data):
-    OUT[rel] = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
+def write(rel, data, compact=False):
+    OUT[rel] = (json.dumps(data, ensure_ascii=False, separators=(",", ":")) if compact else
+                json.dumps(data, indent=1, ensure_ascii=False)) + "\n"
 
 
 def r3(v):
@@ -44,17 +47,27 @@ def box_mesh(sx, sy, sz, cy, n):
     """A box of sx × sy × sz centred at height cy, each face an n × n grid, so that dents show."""
     verts, tris = [], []
 
+    normals = []
+
     def face(origin, du, dv):
         base = len(verts)
+        # Each face keeps its own vertices, so that it shades flat; its normal points away from the centre.
+        nrm = [du[1] * dv[2] - du[2] * dv[1], du[2] * dv[0] - du[0] * dv[2], du[0] * dv[1] - du[1] * dv[0]]
+        mid = [origin[k] + (du[k] + dv[k]) / 2 - (cy if k == 1 else 0) for k in range(3)]
+        length = math.sqrt(sum(c * c for c in nrm))
+        sign = 1 if sum(nrm[k] * mid[k] for k in range(3)) >= 0 else -1
+        nrm = [round(sign * c / length, 4) + 0.0 for c in nrm]
         for j in range(n + 1):
             for i in range(n + 1):
                 p = [origin[k] + du[k] * i / n + dv[k] * j / n for k in range(3)]
                 verts.append(r3(p))
+                normals.append(nrm)
         for j in range(n):
             for i in range(n):
                 a = base + j * (n + 1) + i
                 b, c, d = a + 1, a + n + 1, a + n + 2
-                tris.extend([a, c, b, b, c, d])
+                # The renderer lights the side a triangle faces: wind each face to face outwards.
+                tris.extend([a, c, b, b, c, d] if sign > 0 else [a, b, c, b, d, c])
 
     hx, hy, hz = sx / 2, sy / 2, sz / 2
     lo = [-hx, cy - hy, -hz]
@@ -64,7 +77,82 @@ def box_mesh(sx, sy, sz, cy, n):
     face([hx, cy - hy, -hz], [0, 0, sz], [0, sy, 0])              # right
     face([-hx, cy + hy, -hz], [0, 0, sz], [sx, 0, 0])             # top
     face(lo, [sx, 0, 0], [0, 0, sz])                              # bottom
-    return {"vertices": verts, "triangles": tris}
+    return {"vertices": verts, "normals": normals, "triangles": tris}
+
+
+def png(width, height, rgba):
+    """An 8-bit RGBA picture as PNG bytes; `rgba` holds the rows top first."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    raw = b"".join(b"\0" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def star_sprite(size=64, samples=4):
+    """A white five-pointed star with soft edges, tinted by the image that shows it."""
+    outer, inner = 0.48 * size, 0.2 * size
+    corners = []
+    for k in range(10):
+        a = math.pi / 2 + k * math.pi / 5
+        r = outer if k % 2 == 0 else inner
+        corners.append((size / 2 + r * math.cos(a), size / 2 - r * math.sin(a) + 0.04 * size))
+
+    def inside(x, y):
+        hit = False
+        for (x0, y0), (x1, y1) in zip(corners, corners[1:] + corners[:1]):
+            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                hit = not hit
+        return hit
+
+    pixels = bytearray()
+    for y in range(size):
+        for x in range(size):
+            cover = sum(inside(x + (i + 0.5) / samples, y + (j + 0.5) / samples)
+                        for i in range(samples) for j in range(samples))
+            pixels += bytes([255, 255, 255, round(255 * cover / samples ** 2)])
+    OUT["assets/sprites/pursuit/star.png"] = png(size, size, pixels)
+
+
+def terrain_mesh(res, heights):
+    """The terrain's height field as a drawn mesh, in the terrain object's frame, split along the same
+    diagonals as its collider."""
+    cell = SIZE / (res - 1)
+
+    def h(xi, zi):
+        return heights[min(max(zi, 0), res - 1) * res + min(max(xi, 0), res - 1)] * TERRAIN_HEIGHT
+
+    verts, normals, tris = [], [], []
+    for zi in range(res):
+        for xi in range(res):
+            verts.append(r3([xi * cell, h(xi, zi), zi * cell]))
+            nx, nz = h(xi - 1, zi) - h(xi + 1, zi), h(xi, zi - 1) - h(xi, zi + 1)
+            length = math.sqrt(nx * nx + 4 * cell * cell + nz * nz)
+            normals.append(r3([nx / length, 2 * cell / length, nz / length]))
+    for zi in range(res - 1):
+        for xi in range(res - 1):
+            a = zi * res + xi
+            b, c, d = a + 1, a + res, a + res + 1
+            tris.extend([a, b, c, b, d, c])
+    write("assets/meshes/pursuit/terrain.json", {"vertices": verts, "normals": normals, "triangles": tris}, True)
+
+
+def ribbon_mesh(rel, pts, width, y):
+    """A flat band of `width` m along the closed line `pts`, at height `y`."""
+    verts, tris = [], []
+    n = len(pts)
+    for i in range(n):
+        (px, pz), (qx, qz) = pts[i - 1], pts[(i + 1) % n]
+        dx, dz = qx - px, qz - pz
+        length = math.hypot(dx, dz) or 1.0
+        rx, rz = dz / length * width / 2, -dx / length * width / 2
+        x, z = pts[i]
+        verts.append(r3([x - rx, y, z - rz]))
+        verts.append(r3([x + rx, y, z + rz]))
+    for i in range(n):
+        a, b = 2 * i, 2 * ((i + 1) % n)
+        tris.extend([a, a + 1, b, a + 1, b + 1, b])
+    write(rel, {"vertices": verts, "normals": [[0, 1, 0]] * len(verts), "triangles": tris}, True)
 
 
 def meshes():
@@ -78,14 +166,20 @@ def meshes():
 
 def materials():
     colours = {
-        "user_paint": [0.1, 0.45, 0.9], "traffic_paint": [0.85, 0.85, 0.8], "van_paint": [0.9, 0.6, 0.1],
-        "escape_paint": [0.85, 0.1, 0.1], "police_paint": [0.05, 0.05, 0.1], "glass": [0.2, 0.25, 0.3],
-        "tyre": [0.05, 0.05, 0.05], "building": [0.55, 0.52, 0.5], "helicopter": [0.15, 0.2, 0.15],
-        "lamp_red": [1, 0, 0], "lamp_blue": [0, 0.2, 1],
+        "user_paint": [0.1, 0.45, 0.9], "traffic_paint": [0.55, 0.62, 0.45], "van_paint": [0.9, 0.6, 0.1],
+        "escape_paint": [0.85, 0.1, 0.1], "police_paint": [0.92, 0.93, 0.97], "glass": [0.2, 0.25, 0.3],
+        "tyre": [0.05, 0.05, 0.05], "building": [0.55, 0.52, 0.5], "building_warm": [0.68, 0.55, 0.42],
+        "building_cool": [0.45, 0.52, 0.6], "helicopter": [0.15, 0.2, 0.15], "bar_base": [0.08, 0.08, 0.08],
     }
     for name, c in colours.items():
         write(f"assets/materials/pursuit/{name}.json",
               {"properties": {"_Color": c + [1], "_Metallic": 0.2, "_Glossiness": 0.5}})
+    for name, c in {"grass": [0.33, 0.5, 0.25], "asphalt": [0.17, 0.17, 0.19], "kerb": [0.62, 0.62, 0.6]}.items():
+        write(f"assets/materials/pursuit/{name}.json", {"properties": {"_Color": c + [1], "_Glossiness": 0.1}})
+    # The light bar's lenses and the map markers glow whatever the sun does.
+    for name, c in {"lamp_red": [1, 0.05, 0.05], "lamp_blue": [0.1, 0.35, 1], "icon_user": [0.1, 0.95, 0.2],
+                    "icon_other": [1, 0.15, 0.1]}.items():
+        write(f"assets/materials/pursuit/{name}.json", {"properties": {"_Color": c + [1], "_Unlit": 1}})
     write("assets/materials/pursuit/arrow.json",
           {"properties": {"_Color": [1, 1, 0.2, 1], "_MainTex": None}})
 
@@ -123,6 +217,13 @@ def particles(name, pos, rate=0.0, size=0.5, extra=None):
     if extra:
         fields.update(extra)
     return {"name": name, "position": pos, "components": [{"type": "ParticleSystem", "fields": fields}]}
+
+
+# Screen fractions (x, y, width, height from the bottom left) of the rear-view mirror and the map.
+MIRROR_VIEWPORT = [0.36, 0.84, 0.28, 0.14]
+MAP_VIEWPORT = [0.79, 0.66, 0.2, 0.32]
+# What the driver's cameras see: everything but the map markers.
+WORLD_LAYERS = [name for name in LAYERS if name != "Minimap"]
 
 
 def car_template(name, paint, control, kind, body="car_body", power=120, limit=220, extra_children=(),
@@ -184,10 +285,20 @@ def car_template(name, paint, control, kind, body="car_body", power=120, limit=2
         particles("Boost2", [0.4, 0.45, -2.3], extra={"startColor": [1, 0.5, 0.1, 1]}),
         particles("Dust1", [-0.85, 0.1, -1.35], rate=20, size=0),
         particles("Dust2", [0.85, 0.1, -1.35], rate=20, size=0),
-        {"name": "Icon", "position": [0, 4, 0], "rotation": [90, 0, 0], "layer": "Minimap", "active": False,
-         "components": [{"type": "SpriteRenderer", "fields": {"color": [1, 1, 1, 1]}}]},
-        {"name": "MirrorCamera", "position": [0, 1.5, 0.4], "rotation": [0, 180, 0], "active": False,
-         "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "depth": 2}}]},
+        # The map marker: its sprite takes the role colour when the car starts; the flat tile under it is what
+        # the map camera draws, in the same colour (green for the user-driven car, red for the others).
+        {"name": "Icon", "position": [0, 4, 0], "rotation": [90, 0, 0], "scale": [9, 9, 0.2], "layer": "Minimap",
+         "active": False, "components": [
+             {"type": "SpriteRenderer", "fields": {"color": [1, 1, 1, 1]}},
+             {"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
+             {"type": "MeshRenderer", "fields": {"materials": [
+                 "material:pursuit/icon_user" if control == "PC" else "material:pursuit/icon_other"]}}]},
+        # The rear-view mirror: a strip at the top of the screen, seen from just behind the boot so that the
+        # car's own body stays out of the picture.
+        {"name": "MirrorCamera", "position": [0, 1.6, -2.35], "rotation": [4, 180, 0], "active": False,
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 35, "depth": 2, "nearClipPlane": 0.1,
+                                                      "farClipPlane": 400, "viewport": MIRROR_VIEWPORT,
+                                                      "cullingLayers": WORLD_LAYERS}}]},
         {"name": "RayCenter", "position": [0, 0.7, 1.2]},
     ] + list(extra_children)
     return {"name": name, "layer": "Car", "children": children, "components": [
@@ -207,10 +318,13 @@ def light_bar():
             "children": [
                 lamp("Red1", [-0.5, 0, 0], [1, 0, 0, 1]), lamp("Red2", [-0.25, 0, 0], [1, 0, 0, 1]),
                 lamp("Blue1", [0.25, 0, 0], [0, 0.2, 1, 1]), lamp("Blue2", [0.5, 0, 0], [0, 0.2, 1, 1]),
-                {"name": "RedLens", "position": [-0.4, 0, 0], "scale": [0.5, 0.12, 0.25],
+                {"name": "Base", "scale": [1.5, 0.1, 0.4],
+                 "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
+                                {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/bar_base"]}}]},
+                {"name": "RedLens", "position": [-0.4, 0.14, 0], "scale": [0.7, 0.2, 0.38],
                  "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
                                 {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/lamp_red"]}}]},
-                {"name": "BlueLens", "position": [0.4, 0, 0], "scale": [0.5, 0.12, 0.25],
+                {"name": "BlueLens", "position": [0.4, 0.14, 0], "scale": [0.7, 0.2, 0.38],
                  "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
                                 {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/lamp_blue"]}}]}]}
 
@@ -260,6 +374,8 @@ USER = 220    # the user's loop: x and z from -USER to 0 and USER (a street insi
 CORNER = 40   # corners are cut this far from the corner point
 SIZE = 900    # terrain side
 TOWN = 300    # flat half-width of the town
+TERRAIN_HEIGHT = 60  # m, the height of a terrain height of 1
+STREET = 14   # m, width of the drawn streets
 
 
 POINTS = 96   # waypoints per route: every route has as many, so that any "Way" object's index is a route index
@@ -331,9 +447,28 @@ def terrain():
             h = 0.0 if edge <= 0 else min(1.0, (edge / (SIZE / 2 - TOWN)) ** 1.5 *
                                           (0.7 + 0.3 * math.sin(x / 37.0) * math.cos(z / 29.0)))
             heights.append(round(h, 4))
+    terrain_mesh(res, heights)
     return {"name": "Terrain", "tag": "street", "layer": "Terrain", "position": [-SIZE / 2, 0, -SIZE / 2],
             "components": [{"type": "TerrainCollider", "fields": {
-                "resolutionX": res, "resolutionZ": res, "heights": heights, "size": [SIZE, 60, SIZE]}}]}
+                "resolutionX": res, "resolutionZ": res, "heights": heights, "size": [SIZE, TERRAIN_HEIGHT, SIZE]}},
+                {"type": "MeshFilter", "fields": {"mesh": "mesh:pursuit/terrain"}},
+                {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/grass"]}}]}
+
+
+def streets(loops):
+    """The drawn streets under the routes: asphalt on a slightly wider pavement. Drawing only: the cars drive
+    on the terrain's collider."""
+    out = []
+    for name, (x0, z0, x1, z1, radius) in loops.items():
+        line = rounded_loop(x0, z0, x1, z1, radius, count=480)
+        lower = name.lower()
+        ribbon_mesh(f"assets/meshes/pursuit/{lower}_kerb.json", line, STREET + 3, 0.05)
+        ribbon_mesh(f"assets/meshes/pursuit/{lower}_street.json", line, STREET, 0.08)
+        for part, material in (("kerb", "kerb"), ("street", "asphalt")):
+            out.append({"name": f"{name}{part.capitalize()}", "components": [
+                {"type": "MeshFilter", "fields": {"mesh": f"mesh:pursuit/{lower}_{part}"}},
+                {"type": "MeshRenderer", "fields": {"materials": [f"material:pursuit/{material}"]}}]})
+    return {"name": "Streets", "children": out}
 
 
 def buildings():
@@ -346,10 +481,11 @@ def buildings():
     spots += [(x, z, 30, 40) for x in (-285, 285) for z in (-150, 0, 150)]
     for bx, bz, sx, sz in spots:
         h = 12 + (n * 7) % 20
+        paint = ("building", "building_warm", "building_cool")[n % 3]
         out.append({"name": f"Block{n}", "layer": "Obstacle", "position": [bx, h / 2, bz], "scale": [sx, h, sz],
                     "components": [{"type": "BoxCollider"},
                                    {"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
-                                   {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/building"]}}]})
+                                   {"type": "MeshRenderer", "fields": {"materials": [f"material:pursuit/{paint}"]}}]})
         n += 1
     return {"name": "Town", "children": out}
 
@@ -363,41 +499,102 @@ def image(name, anchor, pos, size, active=True):
     return {"name": name, "active": active, "rect": {"anchor": anchor, "position": pos, "size": list(size)}}
 
 
+WHITE = [1, 1, 1, 1]
+PANEL = [0.03, 0.04, 0.07, 0.6]
+CAPTION = [0.75, 0.8, 0.9, 1]
+
+
+def label(name, anchor, pos, value, size, font, colour=WHITE, components=()):
+    """A HUD text in white (the scene's texts default to black, which the town swallows)."""
+    return {"name": name, "rect": {"anchor": anchor, "position": pos, "size": list(size)},
+            "components": list(components) + [
+                {"type": "Text", "fields": {"text": value, "fontSize": font, "color": colour}}]}
+
+
+def panel(name, anchor, pos, size, colour=PANEL, sprite=None, active=True, children=(), components=()):
+    fields = {"color": colour, "raycastTarget": False}
+    if sprite:
+        fields["sprite"] = sprite
+    o = {"name": name, "rect": {"anchor": anchor, "position": pos, "size": list(size)},
+         "components": [{"type": "Image", "fields": fields}] + list(components)}
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def pad(name, anchor, pos, size, caption, axis, value):
+    """An on-screen pedal or steering pad: held, it sets the input axis the user's car reads."""
+    return {"name": name, "rect": {"anchor": anchor, "position": pos, "size": list(size)},
+            "components": [{"type": "Image", "fields": {"color": [0.1, 0.12, 0.18, 0.55]}},
+                           {"type": "TouchHold", "fields": {"axis": axis, "axisValue": value}}],
+            "children": [label("Label", [0.5, 0.5], [0, 0], caption, size, 30)]}
+
+
+def pad_button(name, anchor, pos, caption, target, method):
+    return {"name": name, "rect": {"anchor": anchor, "position": pos, "size": [100, 80]},
+            "components": [{"type": "Image", "fields": {"color": [0.1, 0.12, 0.18, 0.55]}},
+                           {"type": "Button", "fields": {"onClick": [{"target": target, "method": method}]}}],
+            "children": [label("Label", [0.5, 0.5], [0, 0], caption, (100, 80), 22)]}
+
+
+STAR = "sprite:pursuit/star"
+AMBER = [1, 0.78, 0.15, 1]
+
+
 def canvas():
+    """The pursuit HUD. Top left the place among the racing cars and the wanted level, top centre the rear-view
+    mirror's strip (a camera viewport, kept clear), top right the map; bottom right speed and gear; the start
+    countdown in the middle; the touch pads along the bottom when they are on."""
+    digit = {"C1": "3", "C2": "2", "C3": "1"}
+    countdown = [label(n, [0.5, 0.5], [0, 0], d, (200, 200), 120, components=[
+        {"type": "Image", "fields": {"color": [0.03, 0.04, 0.07, 0.55], "raycastTarget": False}}])
+        for n, d in digit.items()]
+    countdown.append(label("GO", [0.5, 0.5], [0, 0], "GO!", (300, 200), 120, colour=[0.35, 1, 0.4, 1], components=[
+        {"type": "Image", "fields": {"color": [0.03, 0.04, 0.07, 0.55], "raycastTarget": False}}]))
+    # The wanted level: three stars lit from the left as the nearest police car closes in, over unlit ones.
+    star_x = (-25, 30, 85)
+    wanted = [label("Caption", [0.5, 0.5], [-95, 0], "WANTED", (100, 40), 18, colour=CAPTION)]
+    wanted += [panel(f"Slot{k + 1}", [0.5, 0.5], [x, 0], (44, 44), [1, 1, 1, 0.18], STAR) for k, x in enumerate(star_x)]
+    wanted += [panel(f"Level{k + 1}", [0.5, 0.5], [x, 0], (44, 44), AMBER, STAR, active=False)
+               for k, x in enumerate(star_x)]
     return {"name": "Canvas", "children": [
-        text("Speed", [1, 0], [-120, 60], "0", font=40),
-        text("Gear", [1, 0], [-40, 60], "0", size=(60, 40), font=32),
-        {"name": "Tachometer", "rect": {"anchor": [1, 0], "position": [-140, 140], "size": [200, 200]},
+        panel("PosPanel", [0, 1], [110, -50], (190, 64)),
+        label("PosCaption", [0, 1], [45, -50], "POS", (60, 40), 18, colour=CAPTION),
+        label("Pos", [0, 1], [100, -50], "1", (60, 56), 40),
+        label("PosSlash", [0, 1], [135, -50], "/", (20, 56), 28, colour=CAPTION),
+        label("TotalPos", [0, 1], [165, -50], "1", (40, 56), 28),
+        {"name": "Wanted", "rect": {"anchor": [0, 1], "position": [160, -125], "size": [290, 60]},
+         "components": [{"type": "Image", "fields": {"color": PANEL, "raycastTarget": False}}], "children": wanted},
+        panel("SpeedPanel", [0.5, 0], [0, 80], (250, 120)),
+        label("Speed", [0.5, 0], [-35, 95], "0", (170, 60), 36),
+        label("SpeedUnit", [0.5, 0], [-35, 50], "KM/H", (170, 30), 16, colour=CAPTION),
+        label("Gear", [0.5, 0], [85, 95], "0", (60, 60), 36),
+        label("GearCaption", [0.5, 0], [85, 50], "GEAR", (70, 30), 16, colour=CAPTION),
+        # The needle turns with the engine speed; the screen widgets draw no rotation, so it has no picture.
+        {"name": "Tachometer", "rect": {"anchor": [0.5, 0], "position": [0, 80], "size": [200, 200]},
          "children": [image("Needle", [0.5, 0.5], [0, 0], [8, 90])]},
-        text("Pos", [0, 1], [60, -40], "1", size=(60, 50), font=40),
-        text("TotalPos", [0, 1], [120, -40], "1", size=(60, 50), font=28),
-        {"name": "Wanted", "rect": {"anchor": [0.5, 1], "position": [0, -40], "size": [240, 60]}, "children": [
-            image("Level1", [0.5, 0.5], [-70, 0], [60, 60], False),
-            image("Level2", [0.5, 0.5], [0, 0], [60, 60], False),
-            image("Level3", [0.5, 0.5], [70, 0], [60, 60], False)]},
-        {"name": "Countdown", "rect": {"anchor": [0.5, 0.5], "size": [300, 300]}, "children": [
-            image("C1", [0.5, 0.5], [0, 0], [200, 200]), image("C2", [0.5, 0.5], [0, 0], [200, 200]),
-            image("C3", [0.5, 0.5], [0, 0], [200, 200]), image("GO", [0.5, 0.5], [0, 0], [300, 200])]},
+        {"name": "Countdown", "rect": {"anchor": [0.5, 0.5], "size": [300, 300]}, "children": countdown},
         {"name": "CarInterface", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},
         {"name": "MobilePads", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0.3], "size": [0, 0]}, "children": [
-            image("Left", [0, 0], [120, 120], [160, 160]), image("Right", [0, 0], [320, 120], [160, 160]),
-            image("Gas", [1, 0], [-120, 120], [160, 200]), image("Brake", [1, 0], [-320, 120], [160, 160]),
-            {"name": "ShiftUp", "rect": {"anchor": [1, 0.5], "position": [-80, 60], "size": [100, 80]},
-             "components": [{"type": "Button", "fields": {"onClick": [{"target": "UserCar#ISpeed", "method": "ShiftUp"}]}}]},
-            {"name": "ShiftDown", "rect": {"anchor": [1, 0.5], "position": [-80, -60], "size": [100, 80]},
-             "components": [{"type": "Button", "fields": {"onClick": [{"target": "UserCar#ISpeed", "method": "ShiftDown"}]}}]},
-            {"name": "Lights", "rect": {"anchor": [0, 0.5], "position": [80, 0], "size": [100, 80]},
-             "components": [{"type": "Button", "fields": {"onClick": [{"target": "Police1/LightBar#PoliceLights", "method": "Active"}]}}]}]},
+            pad("Left", [0, 0], [120, 120], [160, 160], "\u00ab", "Horizontal", -1),
+            pad("Right", [0, 0], [320, 120], [160, 160], "\u00bb", "Horizontal", 1),
+            pad("Gas", [1, 0], [-120, 120], [160, 200], "GAS", "Vertical", 1),
+            pad("Brake", [1, 0], [-320, 120], [160, 160], "BRAKE", "Vertical", -1),
+            pad_button("ShiftUp", [1, 0], [-120, 290], "GEAR +", "UserCar#ISpeed", "ShiftUp"),
+            pad_button("ShiftDown", [1, 0], [-320, 270], "GEAR -", "UserCar#ISpeed", "ShiftDown"),
+            pad_button("Lights", [0, 0], [120, 270], "SIREN", "Police1/LightBar#PoliceLights", "Active")]},
     ]}
 
 
 def scene():
-    ring = rounded_loop(-RING, -RING, RING, RING, CORNER)
-    beat = rounded_loop(-90, 60, 90, 200, 40)
-    user = rounded_loop(-USER, -USER, USER, 0, CORNER)
+    loops = {"Ring": (-RING, -RING, RING, RING, CORNER), "Beat": (-90, 60, 90, 200, 40),
+             "Loop": (-USER, -USER, USER, 0, CORNER)}
+    ring, beat, user = (rounded_loop(*loops[k]) for k in ("Ring", "Beat", "Loop"))
     objects = [
         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "fields": {"type": "Directional"}}]},
-        terrain(), buildings(),
+        terrain(), streets(loops), buildings(),
         route("RingRoad", ring), route("PoliceBeat", beat), route("UserLoop", user),
         car("UserCar", "user_car", user, 66, "UserLoop"),
         car("EscapeCar", "escape_car", ring, 4, "RingRoad"),
@@ -410,12 +607,12 @@ def scene():
         {"name": "Helicopter", "template": "template:pursuit/helicopter", "position": [-300, 70, 250],
          "rotation": [0, 0, 0]},
         {"name": "Main Camera", "position": [0, 8, -20], "components": [
-            {"type": "Camera", "fields": {"fieldOfView": 60, "farClipPlane": 2000}},
+            {"type": "Camera", "fields": {"fieldOfView": 60, "farClipPlane": 2000, "cullingLayers": WORLD_LAYERS}},
             {"type": "AudioListener"},
             {"type": "CameraFollow", "fields": {"distance": 9, "height": 3.5}}]},
         {"name": "MinimapCamera", "position": [0, 300, 0], "rotation": [90, 0, 0], "components": [
             {"type": "Camera", "fields": {"orthographic": True, "orthographicSize": 120, "depth": 1,
-                                          "viewport": [0.75, 0.7, 0.24, 0.28]}},
+                                          "viewport": MAP_VIEWPORT}},
             {"type": "minimap", "fields": {"target": "UserCar"}}]},
         {"name": "ArrowSign", "position": [0, 4, -215], "scale": [6, 1.5, 0.2], "components": [
             {"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
@@ -583,25 +780,27 @@ def kit_test_scenes():
 def main():
     test_scenes()
     meshes()
+    star_sprite()
     materials()
     sounds()
     templates()
     scene()
     check = "--check" in sys.argv
     stale = []
-    for rel, textdata in OUT.items():
+    for rel, data in OUT.items():
         path = os.path.join(ROOT, rel)
+        data = data if isinstance(data, bytes) else data.encode("utf-8")
         if check:
             try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != textdata:
+                with open(path, "rb") as f:
+                    if f.read() != data:
                         stale.append(rel)
             except OSError:
                 stale.append(rel)
             continue
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(textdata)
+        with open(path, "wb") as f:
+            f.write(data)
     if stale:
         print("out of date (run tools/gen_pursuit.py):", *stale, sep="\n  ")
         return 1
