@@ -16,7 +16,8 @@ import sys
 import pathlib
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from gen_tracks import button, call, hold, mesh, r3, rect, text, write  # noqa: E402
+from gen_tracks import (BRAKE_FACE, GAS_FACE, STEER_FACE, STEER_LEFT, STEER_RIGHT, game_buttons,  # noqa: E402
+                        hold, mesh, panel_text, r3, write)
 
 BLOCKS = 5          # blocks along each side
 BLOCK = 60.0        # m, a block with its pavement
@@ -69,18 +70,14 @@ def city_canvas():
     return {
         "name": "CityCanvas", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
         "children": [
-            text("SpeedTxt", "0 KM", (1, 1), (-120, -40), (200, 50), 32),
-            text("Cornometer", "0.0 Trip", (1, 1), (-120, -90), (200, 40), 24),
-            button("Pause", (0, 1), (50, -40), (80, 60), [call(stop, "StopGameF", 0.0)], "II"),
-            button("Resume", (0, 1), (140, -40), (80, 60), [call(stop, "StopGameF", 1.0)], ">"),
-            button("Exit", (0, 1), (230, -40), (80, 60), [call(stop, "exitCity")], "X"),
-            button("TiltBtn", (0, 1), (50, -110), (80, 50), [call(stop, "ControlChangerSensor")], "TILT"),
-            button("TouchBtn", (0, 1), (140, -110), (80, 50), [call(stop, "ControlChangerHand")], "TOUCH"),
+            panel_text("SpeedTxt", "0 KM", (1, 1), (-130, -40), (220, 54), 32),
+            panel_text("Cornometer", "0.0 Trip", (1, 1), (-130, -100), (220, 44), 24),
+        ] + game_buttons(stop, "exitCity", -45) + [
             {"name": "Controls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
-                hold("Left", (0, 0), (110, 110), (140, 140), "Horizontal", -1),
-                hold("Right", (0, 0), (280, 110), (140, 140), "Horizontal", 1),
-                hold("Brake", (1, 0), (-300, 110), (140, 140), "Vertical", -1),
-                hold("Gas", (1, 0), (-110, 140), (140, 180), "Vertical", 1),
+                hold("Left", (0, 0), (110, 110), (140, 140), "Horizontal", -1, label=STEER_LEFT, colour=STEER_FACE, font=64),
+                hold("Right", (0, 0), (280, 110), (140, 140), "Horizontal", 1, label=STEER_RIGHT, colour=STEER_FACE, font=64),
+                hold("Brake", (1, 0), (-290, 95), (130, 130), "Vertical", -1, label="BRAKE", colour=BRAKE_FACE),
+                hold("Gas", (1, 0), (-115, 125), (140, 190), "Vertical", 1, label="GAS", colour=GAS_FACE),
             ]},
         ]}
 

@@ -25,6 +25,8 @@ one (11, 14, 15, 17, 18) are of that class; car 11 is kept for both.
 import json
 import math
 import pathlib
+import struct
+import zlib
 
 ROOT_DIR = pathlib.Path(__file__).resolve().parent.parent
 ASSETS = ROOT_DIR / "assets"
@@ -69,7 +71,9 @@ TRACKS = {
     },
 }
 
-PLACE_SIZE = (220, 60)
+PLACE_SIZE = (220, 54)
+# Captions of the steering pads and the resume button (the HUD font has the Latin-1 glyphs, no arrows).
+STEER_LEFT, STEER_RIGHT, PLAY = "\u00ab", "\u00bb", ">"
 
 
 # --------------------------------------------------------------------------- geometry
@@ -183,6 +187,37 @@ def write(rel, data, compact=False):
     path.write_text(text + "\n", encoding="utf-8")
 
 
+def write_bytes(rel, data):
+    path = ASSETS / rel
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(data)
+
+
+def png(width, height, rgba):
+    """An 8-bit RGBA picture as PNG bytes; `rgba` holds the rows top first."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    raw = b"".join(b"\0" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def lamp_texture(cell=32):
+    """The traffic light's lamps side by side: red, yellow, green, and the unlit lamp (light grey, so that
+    the image's grey tint darkens it). Each a disc with a brighter centre and a soft edge."""
+    colours = [(235, 40, 30), (250, 200, 30), (40, 220, 70), (200, 200, 200)]
+    pixels = bytearray()
+    for y in range(cell):
+        for k, (r, g, b) in enumerate(colours):
+            for x in range(cell):
+                d = math.hypot(x + 0.5 - cell / 2, y + 0.5 - cell / 2) / (cell / 2)
+                alpha = max(0.0, min(1.0, (0.95 - d) * cell / 2))
+                glow = 1.0 + 0.35 * max(0.0, 0.6 - d)
+                pixels += bytes([min(255, round(r * glow)), min(255, round(g * glow)), min(255, round(b * glow)),
+                                 round(255 * alpha)])
+    return png(cell * len(colours), cell, pixels)
+
+
 def strip_mesh(line, offset_a, offset_b, y_a, y_b, closed=True):
     """A strip between two offsets across (or two heights) along the line: vertices and triangles."""
     verts, tris = [], []
@@ -227,10 +262,9 @@ def materials():
 
 
 def small_assets():
-    write("textures/race/lamps.json", {"width": 96, "height": 32})
-    for k, name in enumerate(("lamp_red", "lamp_yellow", "lamp_green")):
+    write_bytes("textures/race/lamps.png", lamp_texture())
+    for k, name in enumerate(("lamp_red", "lamp_yellow", "lamp_green", "lamp_off")):
         write(f"sprites/race/{name}.json", {"texture": "texture:race/lamps", "rect": [32 * k, 0, 32, 32]})
-    write("sprites/race/lamp_off.json", {"texture": "texture:race/lamps", "rect": [0, 0, 1, 1]})
     for k, length in enumerate((142.0, 165.5, 131.0, 178.0, 150.5)):
         write(f"audio/race/music_{k + 1}.json", {"length": length, "frequency": 44100, "channels": 2})
     write("anims/race/finish_window.json", {
@@ -350,19 +384,39 @@ def call(target, method, arg=None):
     return c
 
 
-def button(name, anchor, position, size, calls, label=None, extra=None):
+# HUD faces: dark and see-through, so that white captions read over sky, grass and asphalt alike.
+FACE = [0.2, 0.24, 0.33, 0.72]
+STEER_FACE = [0.32, 0.36, 0.46, 0.62]
+PANEL = [0.03, 0.04, 0.08, 0.5]
+GAS_FACE = [0.1, 0.45, 0.2, 0.62]
+BRAKE_FACE = [0.55, 0.1, 0.1, 0.62]
+NITRO_FACE = [0.12, 0.32, 0.75, 0.7]
+
+
+def button(name, anchor, position, size, calls, label=None, extra=None, colour=FACE, font=20):
     o = {"name": name, "rect": rect(anchor, position, size),
-         "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.6]}},
+         "components": [{"type": "Image", "fields": {"color": colour}},
                         {"type": "Button", "fields": {"onClick": calls}}] + (extra or [])}
     if label:
-        o["children"] = [text("Label", label, size=size, font=20)]
+        o["children"] = [text("Label", label, size=size, font=font)]
     return o
 
 
-def hold(name, anchor, position, size, axis, value, extra=None):
-    return {"name": name, "rect": rect(anchor, position, size),
-            "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 0.5]}},
-                           {"type": "TouchHold", "fields": {"axis": axis, "axisValue": value}}] + (extra or [])}
+def hold(name, anchor, position, size, axis, value, extra=None, label=None, colour=FACE, font=26):
+    """A control that acts while a finger holds it (pedals, steering, nitro), with its caption."""
+    o = {"name": name, "rect": rect(anchor, position, size),
+         "components": [{"type": "Image", "fields": {"color": colour}},
+                        {"type": "TouchHold", "fields": {"axis": axis, "axisValue": value}}] + (extra or [])}
+    if label:
+        o["children"] = [text("Label", label, size=size, font=font)]
+    return o
+
+
+def panel_text(name, value, anchor, position, size, font):
+    """A label on a dark panel of its own size."""
+    o = text(name, value, anchor, position, size, font)
+    o["components"].insert(0, {"type": "Image", "fields": {"color": PANEL, "raycastTarget": False}})
+    return o
 
 
 def drive_canvas():
@@ -371,7 +425,7 @@ def drive_canvas():
     lamps = [{"name": f"Lamp{k + 1}", "rect": rect((0.5, 0.5), (-70 + 70 * k, 0), (60, 60)),
               "components": [{"type": "Image", "fields": {"sprite": "sprite:race/lamp_off",
                                                           "color": [0.3, 0.3, 0.3, 1]}}]} for k in range(3)]
-    nitro = hold("NitroBtn", (1, 0), (-300, 200), (120, 120), "", 0, extra=[
+    nitro = hold("NitroBtn", (1, 0), (-290, 250), (130, 90), "", 0, label="NITRO", colour=NITRO_FACE, font=22, extra=[
         {"type": "Button", "fields": {}},
         {"type": "BoosterSystem", "fields": {
             "NitroLevel": "DriveCanvas/Controls/NitroLevel#Slider", "BoostBtn": "DriveCanvas/Controls/NitroBtn#Button",
@@ -383,15 +437,15 @@ def drive_canvas():
     controls = {
         "name": "Controls", "active": False, "rect": rect((0.5, 0.5), (0, 0), (1280, 720)),
         "children": [
-            hold("Gas", (1, 0), (-120, 120), (140, 180), "Vertical", 1),
-            hold("Brake", (1, 0), (-300, 90), (140, 120), "Vertical", -1),
-            hold("Left", (0, 0), (110, 110), (140, 140), "Horizontal", -1),
-            hold("Right", (0, 0), (280, 110), (140, 140), "Horizontal", 1),
+            hold("Gas", (1, 0), (-115, 125), (140, 190), "Vertical", 1, label="GAS", colour=GAS_FACE),
+            hold("Brake", (1, 0), (-290, 95), (130, 130), "Vertical", -1, label="BRAKE", colour=BRAKE_FACE),
+            hold("Left", (0, 0), (110, 110), (140, 140), "Horizontal", -1, label=STEER_LEFT, colour=STEER_FACE, font=64),
+            hold("Right", (0, 0), (280, 110), (140, 140), "Horizontal", 1, label=STEER_RIGHT, colour=STEER_FACE, font=64),
             nitro,
-            {"name": "NitroLevel", "rect": rect((1, 0), (-300, 290), (160, 20)),
+            {"name": "NitroLevel", "rect": rect((1, 0), (-290, 315), (130, 16)),
              "components": [{"type": "Slider", "fields": {"minValue": 0, "maxValue": 10, "value": 10,
                                                           "interactable": False}}],
-             "children": [{"name": "Fill", "rect": rect((0.5, 0.5), (0, 0), (160, 20)),
+             "children": [{"name": "Fill", "rect": rect((0.5, 0.5), (0, 0), (130, 16)),
                            "components": [{"type": "Image", "fields": {"color": [0.3, 0.6, 1, 1]}}]}]},
         ]}
     cam = "DriveCanvas#CameraChanger"
@@ -400,20 +454,27 @@ def drive_canvas():
         "name": "DriveCanvas", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
         "components": [{"type": "CameraChanger"}],
         "children": [
-            text("TimerTxt", "00:00", (0.5, 1), (0, -40), (240, 50), 36),
-            text("PlaceTxt", "", (0, 1), (140, -40), PLACE_SIZE, 28),
-            text("SpeedTxt", "0 KM", (1, 1), (-140, -40), (220, 50), 30),
+            panel_text("TimerTxt", "00:00", (0.5, 1), (0, -40), (200, 54), 36),
+            panel_text("PlaceTxt", "", (0, 1), (130, -40), PLACE_SIZE, 28),
+            panel_text("SpeedTxt", "0 KM", (1, 1), (-130, -40), (220, 54), 30),
             {"name": "TrafficLight", "active": False, "rect": rect((0.5, 0.7), (0, 0), (240, 80)),
              "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.7]}}], "children": lamps},
             controls,
-            button("CameraBtn", (1, 1), (-60, -110), (90, 60), [call(cam, "ChangeCamera")], "CAM"),
-            button("BackBtn", (1, 1), (-160, -110), (90, 60), [call(cam, "BackCamera")], "BACK"),
-            button("Pause", (0, 1), (50, -110), (80, 60), [call(stop, "StopGameF", 0.0)], "II"),
-            button("Resume", (0, 1), (140, -110), (80, 60), [call(stop, "StopGameF", 1.0)], ">"),
-            button("Exit", (0, 1), (230, -110), (80, 60), [call(stop, "exit")], "X"),
-            button("TiltBtn", (0, 1), (50, -180), (80, 50), [call(stop, "ControlChangerSensor")], "TILT"),
-            button("TouchBtn", (0, 1), (140, -180), (80, 50), [call(stop, "ControlChangerHand")], "TOUCH"),
-        ]}
+            button("CameraBtn", (1, 1), (-65, -108), (90, 50), [call(cam, "ChangeCamera")], "CAM"),
+            button("BackBtn", (1, 1), (-165, -108), (90, 50), [call(cam, "BackCamera")], "BACK"),
+        ] + game_buttons(stop, "exit", -108)}
+
+
+def game_buttons(stop, exit_method, top):
+    """Pause, resume and leave in a row under the top labels, the steering choice under them; `top` is the
+    first row's centre, from the top of the screen."""
+    return [
+        button("Pause", (0, 1), (52, top), (64, 50), [call(stop, "StopGameF", 0.0)], "II", font=24),
+        button("Resume", (0, 1), (124, top), (64, 50), [call(stop, "StopGameF", 1.0)], PLAY, font=24),
+        button("Exit", (0, 1), (196, top), (64, 50), [call(stop, exit_method)], "X", font=24),
+        button("TiltBtn", (0, 1), (66, top - 60), (92, 44), [call(stop, "ControlChangerSensor")], "TILT", font=18),
+        button("TouchBtn", (0, 1), (166, top - 60), (92, 44), [call(stop, "ControlChangerHand")], "TOUCH", font=18),
+    ]
 
 
 def finish_window():
@@ -434,8 +495,11 @@ def finish_window():
             text("WinText", "", (0.5, 0.5), (0, 60), (500, 50), 32),
             text("FinishTime", "00:00", (0.5, 0.5), (0, 10), (200, 40), 26),
             text("Coin", "0", (0.5, 0.5), (-120, -50), (160, 40), 28),
+            text("CoinCaption", "COINS", (0.5, 0.5), (-120, -82), (160, 30), 16),
             text("XP", "0", (0.5, 0.5), (120, -50), (160, 40), 28),
-            button("ExitBtn", (0.5, 0.5), (0, -150), (220, 60), [call("StopGame#StopGame", "exit")], "OK"),
+            text("XPCaption", "XP", (0.5, 0.5), (120, -82), (160, 30), 16),
+            button("ExitBtn", (0.5, 0.5), (0, -150), (220, 60), [call("StopGame#StopGame", "exit")], "OK",
+                   colour=[0.15, 0.5, 0.25, 0.95], font=24),
         ]}
 
 
@@ -564,9 +628,11 @@ def track_scene(name, spec):
                  "ControlUI": "DriveCanvas/Controls", "FinishTimerTxt": "FinishWindow/FinishTime#Text"}}]},
         drive_canvas(),
         finish_window(),
-        {"name": "RaceBoard", "rect": rect((0, 1), (140, -100), (220, 40)),
+        # Race mode only, on the spot of the place label, which stays empty in a race.
+        {"name": "RaceBoard", "rect": rect((0, 1), (130, -40), PLACE_SIZE),
          "components": [{"type": "TimeTrailCanvasDestroyer"}],
-         "children": [text("Opponents", "5", size=(220, 40), font=20)]},
+         "children": [text("Opponents", "5", (0.5, 0.5), (-70, 0), (50, 50), 30),
+                      text("OpponentsCaption", "OPPONENTS", (0.5, 0.5), (25, 0), (140, 40), 18)]},
         {"name": "CarHud", "components": [{"type": "HudFollow"}],
          "children": [mesh("Marker", "primitive:sphere", "material:race/marker", (0, 2.4, 0), (0.4, 0.4, 0.4))]},
         {"name": "StopGame", "components": [
