@@ -58,6 +58,7 @@ HAS_PHYSICS = (ROOT_DIR / "src/platform/vehicle/VehicleController.h").exists() a
 STORE = "CustmizeTool#CustomStore"
 SELECT = "Main Camera1#CarSelect"
 CAR_PLACE = "CarPlace"
+ORBIT_DISTANCE = 8  # m: the whole car on show between the header and the bottom row
 CUSTOMIZE = "Canvas/CustomizePanel"
 LEVEL_SCREEN = "LevelSelect"  # in menu/levels.json
 
@@ -164,6 +165,8 @@ GARAGES = [  # floor, walls
 ]
 
 WHEEL_X, WHEEL_Y, WHEEL_Z = 0.8, 0.35, 1.3
+TYRE_DIAMETER, TYRE_WIDTH = 0.7, 0.25  # m
+TYRE_MESH = "mesh:cars/tyre"
 TYRE_NAMES = ["tire_fl11", "tire_rl11", "tire_fr11", "tire_rr11"]
 TYRE_PLACES = [(-WHEEL_X, WHEEL_Y, WHEEL_Z), (-WHEEL_X, WHEEL_Y, -WHEEL_Z), (WHEEL_X, WHEEL_Y, WHEEL_Z),
                (WHEEL_X, WHEEL_Y, -WHEEL_Z)]
@@ -188,8 +191,9 @@ def png(width, height, pixel):
 
 
 def sticker_pixel(kind):
-    """RGBA of a 64 × 64 sticker pattern; transparent where the body's own paint shows."""
-    on, off = (250, 250, 250, 255), (0, 0, 0, 0)
+    """RGBA of a 64 × 64 sticker pattern. Opaque: the body's colour tints the texture, so white shows the
+    paint and the dark marks are the sticker (a transparent texel would make the body see-through)."""
+    on, off = (28, 28, 32, 255), (255, 255, 255, 255)
     dark = (20, 20, 20, 255)
 
     def px(x, y):
@@ -204,7 +208,7 @@ def sticker_pixel(kind):
         if kind == "diagonal":
             return on if (x + y) // 8 % 2 == 0 else off
         if kind == "flames":
-            return (240, 90 + y * 2, 10, 255) if y > 40 - 10 * math.sin(x / 5.0) else off
+            return (250, 150 + y, 40, 255) if y > 40 - 10 * math.sin(x / 5.0) else off
         if kind == "waves":
             return on if abs(y - 32 - 8 * math.sin(x / 6.0)) < 4 else off
         if kind == "zigzag":
@@ -214,8 +218,7 @@ def sticker_pixel(kind):
         if kind == "grid":
             return dark if x % 16 < 2 or y % 16 < 2 else off
         # a plate-like number panel
-        return dark if 8 <= x < 56 and 20 <= y < 44 and not (12 <= x < 52 and 24 <= y < 40) else \
-            on if 12 <= x < 52 and 24 <= y < 40 else off
+        return dark if 8 <= x < 56 and 20 <= y < 44 and not (12 <= x < 52 and 24 <= y < 40) else off
     return px
 
 
@@ -259,6 +262,8 @@ def materials():
     for k, (floor, wall) in enumerate(GARAGES):
         out[f"garage/floor_{k + 1}"] = plain_material(floor, 0.5)
         out[f"garage/wall_{k + 1}"] = plain_material(wall, 0.2)
+        out[f"garage/podium_{k + 1}"] = plain_material(tuple(min(1.0, c * 1.5) for c in floor), 0.6, 0.1)
+    out["garage/light"] = plain_material((1, 1, 1), 0.9)
     out["garage/reflection"] = plain_material((1, 1, 1), 1.0, 1.0)
     return out
 
@@ -280,9 +285,34 @@ def rect(anchor, position, size):
     return {"anchor": list(anchor), "position": list(position), "size": list(size)}
 
 
-def text(name, value, position=(0, 0), size=(160, 30), font=16, anchor=(0.5, 0.5)):
+def at(x, y):
+    """The offset from the centre of a full-screen (1280 x 720) parent of the screen point x, y counted from
+    the top-left corner."""
+    return (x - 640, 360 - y)
+
+
+# Interface colours, RGBA.
+WHITE = [1, 1, 1, 1]
+DARK_TEXT = [0.08, 0.08, 0.1, 1]
+MUTED = [0.72, 0.74, 0.8, 1]
+BUTTON = [0.22, 0.25, 0.32, 0.95]
+BLUE = [0.2, 0.42, 0.8, 1]
+GREEN = [0.16, 0.62, 0.3, 1]
+GOLD = [0.96, 0.72, 0.16, 1]
+PURPLE = [0.5, 0.3, 0.78, 1]
+STRIP = [0.06, 0.07, 0.1, 0.82]
+
+
+def text(name, value, position=(0, 0), size=(160, 30), font=16, anchor=(0.5, 0.5), colour=WHITE):
     return {"name": name, "rect": rect(anchor, position, size),
-            "components": [{"type": "Text", "fields": {"text": value, "fontSize": font}}]}
+            "components": [{"type": "Text", "fields": {"text": value, "fontSize": font, "color": colour}}]}
+
+
+def image(name, position, size, colour=WHITE, sprite=None, touch=False, anchor=(0.5, 0.5)):
+    fields = {"color": colour, "raycastTarget": touch}
+    if sprite:
+        fields["sprite"] = sprite
+    return {"name": name, "rect": rect(anchor, position, size), "components": [{"type": "Image", "fields": fields}]}
 
 
 def call(target, method, arg=None):
@@ -293,13 +323,13 @@ def call(target, method, arg=None):
 
 
 def button(name, position, size, calls, label=None, children=None, anchor=(0.5, 0.5), active=True,
-           interactable=True):
+           interactable=True, colour=BUTTON, text_colour=WHITE, font=18):
     kids = []
     if label is not None:
-        kids.append(text("Label", label, size=size))
+        kids.append(text("Label", label, size=size, font=font, colour=text_colour))
     kids += children or []
     o = {"name": name, "rect": rect(anchor, position, size),
-         "components": [{"type": "Image", "fields": {}},
+         "components": [{"type": "Image", "fields": {"color": colour}},
                         {"type": "Button", "fields": {"interactable": interactable, "onClick": calls}}]}
     if not active:
         o["active"] = False
@@ -308,14 +338,22 @@ def button(name, position, size, calls, label=None, children=None, anchor=(0.5, 
     return o
 
 
-def panel(name, children, active=False, size=(1280, 720), position=(0, 0), switch=True, extra=None):
-    comps = [{"type": "Image", "fields": {"color": [0.08, 0.08, 0.1, 0.85]}}]
+def panel(name, children, active=False, size=(1280, 720), position=(0, 0), switch=True, extra=None,
+          colour=(0.08, 0.08, 0.1, 0.92)):
+    comps = [{"type": "Image", "fields": {"color": list(colour)}}]
     if switch:
         comps.append({"type": "ActiveSwitch", "fields": {}})
     comps += extra or []
     o = {"name": name, "rect": rect((0.5, 0.5), position, size), "components": comps, "children": children}
     if not active:
         o["active"] = False
+    return o
+
+
+def hint(size, calls):
+    """The tap area over a buy button that takes the taps while the button is switched off; it draws
+    nothing, so the button and its price show through."""
+    o = button("Hint", (0, 0), size, calls, colour=[0, 0, 0, 0])
     return o
 
 
@@ -343,17 +381,20 @@ def car_template(i):
     tyres = []
     for t, (tname, place) in enumerate(zip(TYRE_NAMES, TYRE_PLACES)):
         # The own wheel: the tyre mesh with its hub and brake disc as children.
-        tyres.append(mesh(tname, "primitive:cylinder", "material:cars/tyre", place, (0.7, 0.25, 0.7),
-                          rotation=(0, 0, 90), children=[
-                              mesh("Hub", "primitive:cylinder", "material:cars/hub", (0, 0.3, 0), (0.6, 0.2, 0.6)),
-                              mesh("Disc", "primitive:cylinder", "material:cars/hub", (0, -0.3, 0), (0.5, 0.1, 0.5)),
+        # Scale 1 and no turn of its own: the rims scale the wheel-mesh object and the wheel physics sets its
+        # rotation, so the tyre's size and its axle along x are in the mesh itself.
+        tyres.append(mesh(tname, TYRE_MESH, "material:cars/tyre", place, children=[
+                              mesh("Hub", "primitive:cylinder", "material:cars/hub", (0, 0, 0),
+                                   (0.42, TYRE_WIDTH + 0.02, 0.42), rotation=(0, 0, 90)),
+                              mesh("Disc", "primitive:cylinder", "material:cars/glass", (0, 0, 0),
+                                   (0.16, TYRE_WIDTH + 0.04, 0.16), rotation=(0, 0, 90)),
                           ]))
     plates = [
-        {"name": "PelakIrani", "position": [0, 0.45, 2.11],
+        {"name": "PelakIrani", "position": [0, 0.45, 2.11], "scale": [0.52, 0.13, 1],
          "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:quad"}},
                         {"type": "MeshRenderer", "fields": {"materials": ["material:cars/plate"]}}],
          "children": [{"name": "PlakMashin", "components": [{"type": "Text", "fields": {"text": "", "fontSize": 12}}]}]},
-        {"name": "PelakIrani2", "position": [0, 0.55, -2.11], "rotation": [0, 180, 0],
+        {"name": "PelakIrani2", "position": [0, 0.55, -2.11], "rotation": [0, 180, 0], "scale": [0.52, 0.13, 1],
          "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:quad"}},
                         {"type": "MeshRenderer", "fields": {"materials": ["material:cars/plate"]}}],
          "children": [{"name": "PlakMashin2", "components": [{"type": "Text", "fields": {"text": "", "fontSize": 12}}]}]},
@@ -402,12 +443,42 @@ def car_template(i):
 
 
 def rim_template(k):
+    """A whole wheel in the wheel-mesh object's frame (axle along x): its own tyre, the rim's lip and spokes
+    on the -x face, which is the outer face of a left-hand wheel; the right-hand wheels turn it round."""
     name, _, _ = RIMS[k]
     material = f"material:cars/rim_{name}"
-    spokes = [mesh(f"Spoke{s}", "primitive:cube", material, (0, 0, 0), (0.12, 0.1, 0.62), rotation=(0, s * 36, 0))
-              for s in range(5)]
-    # Built lying in the wheel's own frame (the tyre mesh is a cylinder turned onto its side).
-    return mesh(f"Rim_{name}", "primitive:cylinder", material, (0, 0, 0), (0.8, 1.05, 0.8), children=spokes)
+    face = -TYRE_WIDTH / 2 - 0.012
+    spokes = [mesh(f"Spoke{s}", "primitive:cube", material, (face, 0, 0), (0.02, 0.07, 0.46),
+                   rotation=(s * 36, 0, 0)) for s in range(5)]
+    return {"name": f"Rim_{name}", "children": [
+        mesh("Tyre", TYRE_MESH, "material:cars/tyre"),
+        mesh("Lip", "primitive:cylinder", material, (0, 0, 0), (0.5, TYRE_WIDTH + 0.01, 0.5), rotation=(0, 0, 90)),
+        mesh("Well", "primitive:cylinder", "material:cars/glass", (0, 0, 0), (0.44, TYRE_WIDTH + 0.015, 0.44),
+             rotation=(0, 0, 90)),
+        mesh("Cap", "primitive:cylinder", material, (face, 0, 0), (0.12, 0.03, 0.12), rotation=(0, 0, 90)),
+    ] + spokes}
+
+
+def tyre_mesh(sides=28):
+    """A tyre of the cars' size lying on its side: axle along x, centred on the origin."""
+    r, half = TYRE_DIAMETER / 2, TYRE_WIDTH / 2
+    verts, normals, tris = [], [], []
+    for i in range(sides):
+        a0, a1 = 2 * math.pi * i / sides, 2 * math.pi * (i + 1) / sides
+        c0, s0, c1, s1 = math.cos(a0), math.sin(a0), math.cos(a1), math.sin(a1)
+        base = len(verts)
+        mid = (a0 + a1) / 2
+        n = [0, round(math.cos(mid), 4), round(math.sin(mid), 4)]
+        verts += [[-half, r * c0, r * s0], [half, r * c0, r * s0], [half, r * c1, r * s1], [-half, r * c1, r * s1]]
+        normals += [n] * 4
+        tris += [base, base + 1, base + 2, base, base + 2, base + 3]
+        for x, nx in ((half, 1), (-half, -1)):
+            base = len(verts)
+            verts += [[x, 0, 0], [x, r * c0, r * s0], [x, r * c1, r * s1]]
+            normals += [[nx, 0, 0]] * 3
+            tris += [base, base + 1, base + 2]
+    rnd = lambda v: [round(c, 4) for c in v]
+    return {"vertices": [rnd(v) for v in verts], "normals": normals, "triangles": tris}
 
 
 def spoiler_template(k):
@@ -438,178 +509,244 @@ def popup(name, position):
                     {"from": "Idle", "to": "Show", "conditions": [{"parameter": "st", "mode": "If"}]},
                     {"from": "Show", "to": "Idle", "conditions": [{"parameter": "st", "mode": "IfNot"}]},
                 ]}}],
-            "children": [text("Amount", "", size=(120, 40), font=20)]}
+            "children": [text("Amount", "", size=(120, 40), font=20, colour=GOLD)]}
+
+
+# The balances in the top-right corner: coins, gems, fuel, each on a pill with its icon.
+BALANCES = [("Coin", "coin", -150), ("Gem", "gem", 0), ("Gas", "fuel", 150)]
 
 
 def header():
-    return {"name": "Header", "rect": rect((1, 1), (-260, -40), (520, 60)), "children": [
-        text("CoinText", "0", (-170, 0), (140, 40), 22),
-        text("GemText", "0", (0, 0), (140, 40), 22),
-        text("GasText", "0", (170, 0), (140, 40), 22),
-        popup("CoinPopup", (-170, -50)),
-        popup("GemPopup", (0, -50)),
-        popup("GasPopup", (170, -50)),
+    slots = [image(f"{kind}Slot", (x, 0), (136, 44), colour=[0.06, 0.07, 0.1, 0.78]) for kind, _, x in BALANCES]
+    icons = [image(f"{kind}Icon", (x - 46, 0), (30, 30), sprite=f"sprite:icons/{icon}") for kind, icon, x in BALANCES]
+    return {"name": "Header", "rect": rect((1, 1), (-330, -38), (440, 48)), "children": slots + icons + [
+        text("CoinText", "0", (-138, 0), (100, 36), 20),
+        text("GemText", "0", (12, 0), (100, 36), 20),
+        text("GasText", "0", (162, 0), (100, 36), 20),
+        popup("CoinPopup", (-150, -44)),
+        popup("GemPopup", (0, -44)),
+        popup("GasPopup", (150, -44)),
     ]}
 
 
 def main_panel():
+    """The garage screen: the car on show between its arrows; along the bottom the backdrop choice and
+    the customise button on the left, the buy buttons in the middle, the plate and the start button on
+    the right. The advert column (menu/levels.json) keeps to the left edge above the backdrop choice."""
     # "Hint" children take the taps on a buy button that is not interactable.
-    lock = button("LockButton", (0, -250), (260, 64), [call(SELECT, "ConfirmCar")], children=[
-        text("Price", "", size=(240, 40), font=20),
-        button("Hint", (0, 0), (260, 64), [call(STORE, "CarBuyCoinChecker")]),
+    lock = button("LockButton", at(640, 668), (280, 60), [call(SELECT, "ConfirmCar")], colour=GOLD, children=[
+        text("Price", "", size=(260, 40), font=22, colour=DARK_TEXT),
+        hint((280, 60), [call(STORE, "CarBuyCoinChecker")]),
     ])
-    gem = button("GemBuyButtom", (0, -320), (200, 56), [call(SELECT, "ConfirmCarGem")], children=[
-        text("Price", "", size=(180, 40), font=20),
-        button("Hint", (0, 0), (200, 56), [call(STORE, "CarBuyGemChecker")]),
-    ])
-    plate = {"name": "PlateInput", "rect": rect((0.5, 0.5), (420, -250), (220, 50)),
+    gem = button("GemBuyButtom", at(640, 598), (200, 44), [call(SELECT, "ConfirmCarGem")], colour=PURPLE,
+                 children=[
+                     text("Price", "", (16, 0), (150, 40), font=22),
+                     hint((200, 44), [call(STORE, "CarBuyGemChecker")]),
+                     image("Icon", (-66, 0), (28, 28), sprite="sprite:icons/gem"),
+                 ])
+    plate = {"name": "PlateInput", "rect": rect((0.5, 0.5), at(1150, 598), (220, 44)),
              "components": [{"type": "Image", "fields": {}},
                             {"type": "InputField", "fields": {"characterLimit": 7,
                                                               "textComponent": "Canvas/MainPanel/PlateInput/Text#Text"}}],
-             "children": [text("Text", "", size=(200, 40), font=20)]}
-    garages = {"name": "Garages", "rect": rect((0, 0.5), (80, 0), (120, 300)), "children": [
-        button("G1", (0, 100), (100, 80), [call(STORE, "ChangeG1")], label="1"),
-        button("G2", (0, 0), (100, 80), [call(STORE, "ChangeG2")], label="2"),
-        button("G3", (0, -100), (100, 80), [call(STORE, "ChangeG3")], label="3"),
+             "children": [text("Text", "", size=(200, 40), font=20, colour=DARK_TEXT)]}
+    garages = {"name": "Garages", "rect": rect((0.5, 0.5), at(250, 598), (220, 44)), "children": [
+        button("G1", (-76, 0), (64, 44), [call(STORE, "ChangeG1")], label="1"),
+        button("G2", (0, 0), (64, 44), [call(STORE, "ChangeG2")], label="2"),
+        button("G3", (76, 0), (64, 44), [call(STORE, "ChangeG3")], label="3"),
     ]}
     return {"name": "MainPanel", "rect": rect((0.5, 0.5), (0, 0), (1280, 720)),
             "components": [{"type": "ActiveSwitch", "fields": {}}],
             "children": [
-                button("PrevCar", (-560, 0), (100, 100), [call(SELECT, "PrevCar")], label="<"),
-                button("NextCar", (560, 0), (100, 100), [call(SELECT, "NextCar")], label=">"),
+                button("PrevCar", at(250, 330), (72, 96), [call(SELECT, "PrevCar")], label="<", font=40,
+                       colour=[0.1, 0.11, 0.15, 0.7]),
+                button("NextCar", at(1030, 330), (72, 96), [call(SELECT, "NextCar")], label=">", font=40,
+                       colour=[0.1, 0.11, 0.15, 0.7]),
                 # The final dressing of the car, then the level screen in place of this panel.
-                button("StartButton", (420, -320), (220, 64),
-                       [call(SELECT, "StartGame"), show(LEVEL_SCREEN), hide("Canvas/MainPanel")], label="START"),
-                button("CustumizeButton", (-420, -320), (220, 64),
-                       [hide("Canvas/MainPanel"), show(CUSTOMIZE)], label="GARAGE"),
+                button("StartButton", at(1150, 668), (220, 60),
+                       [call(SELECT, "StartGame"), show(LEVEL_SCREEN), hide("Canvas/MainPanel")],
+                       label="START", font=26, colour=GREEN),
+                button("CustumizeButton", at(250, 668), (220, 60),
+                       [hide("Canvas/MainPanel"), show(CUSTOMIZE)], label="CUSTOMIZE", font=20, colour=BLUE),
                 lock, gem, plate, garages,
+                text("PlateLabel", "PLATE", at(1150, 566), (220, 20), 13, colour=MUTED),
+                text("GaragesLabel", "BACKDROP", at(250, 566), (220, 20), 13, colour=MUTED),
             ]}
 
 
-def catalogue_buttons(prefix, count, method, y, per_row=11, spacing=100):
-    return [button(f"{prefix}{k}", (-500 + (k % per_row) * spacing, y - (k // per_row) * 90), (90, 80),
-                   [call(STORE, method, k)], label=str(k)) for k in range(count)]
+# The customisation screens keep the car in view: their controls sit on a strip along the bottom.
+STRIP_TOP = 472
+ROW_Y = 640  # screen y of a strip's catalogue row
+
+
+def strip():
+    return image("Strip", at(640, (STRIP_TOP + 720) / 2), (1280, 720 - STRIP_TOP), colour=STRIP, touch=True)
+
+
+def back_button(calls):
+    return button("Back", at(84, STRIP_TOP + 30), (128, 44), calls, label="< BACK", font=16)
+
+
+def title(value):
+    return text("Title", value, at(300, STRIP_TOP + 30), (240, 36), 22)
+
+
+def catalogue_buttons(prefix, labels, method, colours=None, y=ROW_Y, size=(112, 64), spacing=124, centre=640):
+    """A row of catalogue buttons centred on the screen x `centre` of a full-width parent."""
+    first = centre - spacing * (len(labels) - 1) / 2
+    return [button(f"{prefix}{k}", at(first + k * spacing, y), size, [call(STORE, method, k)], label=label,
+                   font=14, colour=colours[k] if colours else BUTTON,
+                   text_colour=DARK_TEXT if colours and sum(colours[k][:3]) > 1.6 else WHITE)
+            for k, label in enumerate(labels)]
+
+
+def price_row(price_name, icon_name, buy_name, buy_method, hint_method):
+    y = STRIP_TOP + 30
+    return [
+        image(icon_name, at(760, y), (30, 30), sprite="sprite:icons/coin"),
+        text(price_name, "", at(860, y), (160, 40), 24, colour=GOLD),
+        button(buy_name, at(1030, y), (160, 48), [call(STORE, buy_method)], label="BUY", colour=GREEN,
+               children=[hint((160, 48), [call(STORE, hint_method)])]),
+    ]
 
 
 def redressing(on):
     return call(f"{CUSTOMIZE}#ComponentSwitch", "Enable" if on else "Disable")
 
 
+def short_name(name):
+    return name.split("_")[0].upper()
+
+
 def rims_panel():
     p = f"{CUSTOMIZE}/RimsPanel"
-    return panel("RimsPanel", catalogue_buttons("Rim", len(RIMS), "RimsBuy", -220) + [
-        text("RimsTxtPrice", "", (0, -120), (240, 40), 22),
-        {"name": "RimsCoinPrice", "rect": rect((0.5, 0.5), (-140, -120), (40, 40)),
-         "components": [{"type": "Image", "fields": {"color": [1, 0.8, 0.1, 1]}}]},
-        button("RimBuy", (200, -120), (160, 60), [call(STORE, "ConfirmRims")], label="BUY",
-               children=[button("Hint", (0, 0), (160, 60), [call(STORE, "RimBuyCoinChecker")])]),
-        button("Back", (-560, 300), (100, 60),
-               [call(STORE, "BackRims"), hide(p), show(f"{CUSTOMIZE}/Tabs"), redressing(True),
-                call(SELECT, "CameraReseting")], label="<"),
-    ])
+    colours = [rgba(c) for _, _, c in RIMS]
+    return panel("RimsPanel", [strip(), title("RIMS")] +
+                 catalogue_buttons("Rim", [short_name(n) for n, _, _ in RIMS], "RimsBuy", colours) +
+                 price_row("RimsTxtPrice", "RimsCoinPrice", "RimBuy", "ConfirmRims", "RimBuyCoinChecker") + [
+        back_button([call(STORE, "BackRims"), hide(p), show(f"{CUSTOMIZE}/Tabs"), redressing(True),
+                     call(SELECT, "CameraReseting")]),
+    ], colour=(0, 0, 0, 0))
 
 
 def spoiler_panel():
     p = f"{CUSTOMIZE}/SpoilerPanel"
-    return panel("SpoilerPanel", catalogue_buttons("Spoiler", len(SPOILERS), "SpoilerBuy", -220) + [
-        text("SpoilerTxtPrice", "", (0, -120), (240, 40), 22),
-        {"name": "SpoilerCoinPrice", "rect": rect((0.5, 0.5), (-140, -120), (40, 40)),
-         "components": [{"type": "Image", "fields": {"color": [1, 0.8, 0.1, 1]}}]},
-        button("SpoilrBuy", (200, -120), (160, 60), [call(STORE, "ConfirmSpoiler")], label="BUY",
-               children=[button("Hint", (0, 0), (160, 60), [call(STORE, "SpoilerBuyCoinChecker")])]),
-        button("Back", (-560, 300), (100, 60),
-               [call(STORE, "Backspoiler"), hide(p), show(f"{CUSTOMIZE}/Tabs"), redressing(True),
-                call(SELECT, "CameraReseting")], label="<"),
-    ])
+    return panel("SpoilerPanel", [strip(), title("SPOILER")] +
+                 catalogue_buttons("Spoiler", [short_name(n) for n, _, _, _ in SPOILERS], "SpoilerBuy") +
+                 price_row("SpoilerTxtPrice", "SpoilerCoinPrice", "SpoilrBuy", "ConfirmSpoiler",
+                           "SpoilerBuyCoinChecker") + [
+        back_button([call(STORE, "Backspoiler"), hide(p), show(f"{CUSTOMIZE}/Tabs"), redressing(True),
+                     call(SELECT, "CameraReseting")]),
+    ], colour=(0, 0, 0, 0))
 
 
 def paint_panel():
     p = f"{CUSTOMIZE}/PaintPanel"
-    def palette(name, prefix, count, method, active):
-        return panel(name, catalogue_buttons(prefix, count, method, -200), active=active, switch=False,
-                     size=(1200, 300), position=(0, -180))
+    # Clear of the rating button in the bottom-left corner.
+    palette_rect = (at(700, ROW_Y + 6), (1120, 96))
+
+    def palette(name, prefix, count, method, active, colours=None, sprites=None):
+        buttons = catalogue_buttons(prefix, [str(k) for k in range(count)], method, colours, y=360,
+                                    size=(84, 72), spacing=94)
+        # y = 360: centred in the palette's own rectangle, whose place sets the row's.
+        for k, b in enumerate(buttons if sprites else []):
+            b["children"].append(image("Swatch", (0, 4), (56, 56), sprite=sprites[k]))
+        return panel(name, buttons, active=active, switch=False, size=palette_rect[1], position=palette_rect[0],
+                     colour=(0, 0, 0, 0))
+
+    def tab(n, label, x):
+        return button(f"Tab{n}", at(x, STRIP_TOP + 30), (124, 40), [call(f"{p}#ColorPanelControl", "Activator", n)],
+                      label=label, font=14)
+
+    y_sliders = STRIP_TOP + 78
     return panel("PaintPanel", [
-        button("Tab1", (-300, 120), (140, 50), [call(f"{p}#ColorPanelControl", "Activator", 1)], label="GLOSS"),
-        button("Tab2", (-150, 120), (140, 50), [call(f"{p}#ColorPanelControl", "Activator", 2)], label="METAL"),
-        button("Tab3", (0, 120), (140, 50), [call(f"{p}#ColorPanelControl", "Activator", 3)], label="FARSEL"),
-        button("Tab4", (150, 120), (140, 50), [call(f"{p}#ColorPanelControl", "Activator", 4)], label="STICKER"),
-        palette("PanelGloss", "Gloss", len(GLOSS), "Glosscolor", True),
-        palette("PanelMetalic", "Metal", len(METAL), "Metalcolor", False),
-        palette("PanelDorang", "Farsel", len(FARSEL), "Farselcolor", False),
-        palette("PanelSticker", "Sticker", len(STICKERS), "StickerApply", False),
-        text("MetallicLabel", "M", (-420, 60), (40, 30)),
-        slider("M", (-250, 60), 0, 1, 0.5, [call(STORE, "ColorDetailSaver")]),
-        text("SmoothnessLabel", "B", (80, 60), (40, 30)),
-        slider("B", (250, 60), 0, 1, 0.5, [call(STORE, "ColorDetailSaver")]),
+        strip(),
+        tab(1, "GLOSS", 290), tab(2, "METAL", 424), tab(3, "FARSEL", 558), tab(4, "STICKER", 692),
+        palette("PanelGloss", "Gloss", len(GLOSS), "Glosscolor", True, [rgba(c) for c in GLOSS]),
+        palette("PanelMetalic", "Metal", len(METAL), "Metalcolor", False, [rgba(c) for c in METAL]),
+        palette("PanelDorang", "Farsel", len(FARSEL), "Farselcolor", False, [rgba(c) for c, _ in FARSEL]),
+        palette("PanelSticker", "Sticker", len(STICKERS), "StickerApply", False,
+                sprites=[f"sprite:stickers/{name}" for name in STICKERS]),
+        text("MetallicLabel", "METAL", at(250, y_sliders), (90, 24), 14, colour=MUTED),
+        slider("M", at(430, y_sliders), 0, 1, 0.5, [call(STORE, "ColorDetailSaver")], size=(260, 22)),
+        text("SmoothnessLabel", "SHINE", at(650, y_sliders), (90, 24), 14, colour=MUTED),
+        slider("B", at(830, y_sliders), 0, 1, 0.5, [call(STORE, "ColorDetailSaver")], size=(260, 22)),
         # The free colour picker sits on the paint screen; its colour does not paint the car.
         {"name": "ColorPicker", "rect": rect((0.5, 0.5), (480, 200), (200, 200)),
          "components": [{"type": "Image", "fields": {}}]},
         panel("ColorLockPanel", [
-            text("Locked", "100", (0, 40), (200, 40), 24),
-            button("ColorPackBuy", (0, -40), (200, 60), [call(STORE, "ColorPackBuy", 0)], label="BUY"),
-        ], active=True, switch=False, size=(1200, 420), position=(0, -120)),
-        button("Back", (-560, 300), (100, 60), [hide(p), show(f"{CUSTOMIZE}/Tabs")], label="<"),
-    ], extra=[{"type": "ColorPanelControl", "fields": {
+            text("Title", "COLOUR PACK", (-300, 0), (300, 40), 22),
+            image("Icon", (-60, 0), (30, 30), sprite="sprite:icons/gem"),
+            text("Locked", "100", (10, 0), (100, 40), 24, colour=GOLD),
+            button("ColorPackBuy", (200, 0), (200, 56), [call(STORE, "ColorPackBuy", 0)], label="BUY",
+                   colour=GREEN),
+        ], active=True, switch=False, size=palette_rect[1], position=palette_rect[0], colour=(0.1, 0.1, 0.13, 1)),
+        back_button([hide(p), show(f"{CUSTOMIZE}/Tabs")]),
+    ], colour=(0, 0, 0, 0), extra=[{"type": "ColorPanelControl", "fields": {
         "P1": f"{p}/PanelGloss", "P2": f"{p}/PanelMetalic", "P3": f"{p}/PanelDorang", "P4": f"{p}/PanelSticker"}}])
 
 
 def tune_panel():
     p = f"{CUSTOMIZE}/TunePanel"
-    rows = [("Speed", "EngineConfirm", 150, 400, 150), ("Acc", "GearBoxConfirm", 2500, 5000, 2500),
-            ("Grip", "SteerComfirm", 0, 0.5, 0)]
-    children = []
-    for k, (name, method, lo, hi, value) in enumerate(rows):
-        y = 120 - k * 110
-        children += [slider(f"{name}Tune", (-100, y), lo, hi, value, interactable=False),
-                     text(f"{name}TuneT", "", (120, y), (120, 30), 20),
-                     button(f"{name}Upgrade", (320, y), (160, 56), [call(STORE, method)], label="+ 1000")]
-    children.append(button("Back", (-560, 300), (100, 60), [hide(p), show(f"{CUSTOMIZE}/Tabs")], label="<"))
-    return panel("TunePanel", children)
+    rows = [("Speed", "SPEED", "EngineConfirm", 150, 400, 150), ("Acc", "ACCELERATION", "GearBoxConfirm", 2500, 5000, 2500),
+            ("Grip", "GRIP", "SteerComfirm", 0, 0.5, 0)]
+    children = [strip(), title("TUNE")]
+    for k, (name, label, method, lo, hi, value) in enumerate(rows):
+        y = STRIP_TOP + 80 + k * 56
+        children += [text(f"{name}Label", label, at(250, y), (160, 30), 15, colour=MUTED),
+                     slider(f"{name}Tune", at(500, y), lo, hi, value, interactable=False),
+                     text(f"{name}TuneT", "", at(720, y), (120, 30), 20),
+                     button(f"{name}Upgrade", at(900, y), (170, 46), [call(STORE, method)], label="+ 1000",
+                            colour=GOLD, text_colour=DARK_TEXT)]
+    children.append(back_button([hide(p), show(f"{CUSTOMIZE}/Tabs")]))
+    return panel("TunePanel", children, colour=(0, 0, 0, 0))
 
 
 def suspension_panel():
     p = f"{CUSTOMIZE}/SuspensionPanel"
     return panel("SuspensionPanel", [
-        text("FrontLabel", "F", (-330, 80), (40, 30)),
-        slider("FrontTires", (-100, 80), 0.05, 0.4, STOCK_SUSPENSION[0], [call(SELECT, "FrontSuspention")]),
-        text("BackLabel", "R", (-330, 0), (40, 30)),
-        slider("BackTires", (-100, 0), 0.05, 0.4, STOCK_SUSPENSION[1], [call(SELECT, "FrontSuspention")]),
-        button("SusBuy", (250, 40), (180, 60), [call(STORE, "SuspensionLevel")], label="3000"),
-        button("Back", (-560, 300), (100, 60),
-               [call(STORE, "SuspensionReset"), hide(p), show(f"{CUSTOMIZE}/Tabs"), redressing(True)], label="<"),
-    ])
+        strip(), title("HEIGHT"),
+        text("FrontLabel", "FRONT", at(250, 580), (120, 30), 15, colour=MUTED),
+        slider("FrontTires", at(500, 580), 0.05, 0.4, STOCK_SUSPENSION[0], [call(SELECT, "FrontSuspention")]),
+        text("BackLabel", "REAR", at(250, 650), (120, 30), 15, colour=MUTED),
+        slider("BackTires", at(500, 650), 0.05, 0.4, STOCK_SUSPENSION[1], [call(SELECT, "FrontSuspention")]),
+        button("SusBuy", at(860, 615), (180, 56), [call(STORE, "SuspensionLevel")], label="3000", colour=GOLD,
+               text_colour=DARK_TEXT, font=22),
+        back_button([call(STORE, "SuspensionReset"), hide(p), show(f"{CUSTOMIZE}/Tabs"), redressing(True)]),
+    ], colour=(0, 0, 0, 0))
 
 
 def customize_panel():
-    tabs = {"name": "Tabs", "rect": rect((0.5, 0), (0, 80), (1100, 100)),
+    def tab(name, x, calls, label):
+        return button(name, (x - 640, 0), (150, 56), calls, label=label, font=17, colour=BLUE)
+
+    tabs = {"name": "Tabs", "rect": rect((0.5, 0.5), at(640, 668), (1280, 72)),
             "components": [{"type": "ActiveSwitch", "fields": {}}],
             "children": [
-                button("Rims", (-440, 0), (200, 70),
-                       [redressing(False), hide(f"{CUSTOMIZE}/Tabs"), show(f"{CUSTOMIZE}/RimsPanel"),
-                        call(SELECT, "CameraMoving", "Garage/CameraSpots/Wheels")], label="RIMS"),
-                button("Spoiler", (-220, 0), (200, 70),
-                       [redressing(False), hide(f"{CUSTOMIZE}/Tabs"), show(f"{CUSTOMIZE}/SpoilerPanel"),
-                        call(SELECT, "CameraMoving", "Garage/CameraSpots/Rear")], label="SPOILER"),
-                button("Paint", (0, 0), (200, 70),
-                       [hide(f"{CUSTOMIZE}/Tabs"), show(f"{CUSTOMIZE}/PaintPanel")], label="PAINT"),
-                button("Tune", (220, 0), (200, 70),
-                       [hide(f"{CUSTOMIZE}/Tabs"), show(f"{CUSTOMIZE}/TunePanel")], label="TUNE"),
-                button("Suspension", (440, 0), (200, 70),
-                       [redressing(False), call(SELECT, "TanzimUIbaCar"), hide(f"{CUSTOMIZE}/Tabs"),
-                        show(f"{CUSTOMIZE}/SuspensionPanel")], label="HEIGHT"),
+                tab("Rims", 430,
+                    [redressing(False), hide(f"{CUSTOMIZE}/Tabs"), show(f"{CUSTOMIZE}/RimsPanel"),
+                     call(SELECT, "CameraMoving", "Garage/CameraSpots/Wheels")], "RIMS"),
+                tab("Spoiler", 590,
+                    [redressing(False), hide(f"{CUSTOMIZE}/Tabs"), show(f"{CUSTOMIZE}/SpoilerPanel"),
+                     call(SELECT, "CameraMoving", "Garage/CameraSpots/Rear")], "SPOILER"),
+                tab("Paint", 750, [hide(f"{CUSTOMIZE}/Tabs"), show(f"{CUSTOMIZE}/PaintPanel")], "PAINT"),
+                tab("Tune", 910, [hide(f"{CUSTOMIZE}/Tabs"), show(f"{CUSTOMIZE}/TunePanel")], "TUNE"),
+                tab("Suspension", 1070,
+                    [redressing(False), call(SELECT, "TanzimUIbaCar"), hide(f"{CUSTOMIZE}/Tabs"),
+                     show(f"{CUSTOMIZE}/SuspensionPanel")], "HEIGHT"),
+                # Back to the garage screen; hidden with the tabs while one of their panels is open.
+                button("Back", (250 - 640, 0), (180, 56), [hide(CUSTOMIZE), show("Canvas/MainPanel")],
+                       label="< GARAGE", font=17),
             ]}
-    back = button("Back", (-560, 300), (100, 60), [hide(CUSTOMIZE), show("Canvas/MainPanel")], label="<")
     return {"name": "CustomizePanel", "active": False, "rect": rect((0.5, 0.5), (0, 0), (1280, 720)),
             "components": [{"type": "ActiveSwitch", "fields": {}},
                            {"type": "ComponentSwitch", "fields": {"target": SELECT}}],
-            "children": [tabs, rims_panel(), spoiler_panel(), paint_panel(), tune_panel(), suspension_panel(),
-                         back]}
+            "children": [tabs, rims_panel(), spoiler_panel(), paint_panel(), tune_panel(), suspension_panel()]}
 
 
 def dialog(name, message):
-    return panel(name, [text("Message", message, (0, 30), (500, 60), 22),
-                        button("Close", (0, -60), (160, 56), [hide(f"Canvas/{name}")], label="OK")],
-                 size=(600, 300))
+    return panel(name, [text("Message", message, (0, 40), (540, 60), 22),
+                        button("Close", (0, -70), (180, 56), [hide(f"Canvas/{name}")], label="OK", colour=BLUE)],
+                 size=(600, 300), colour=(0.1, 0.11, 0.15, 0.97))
 
 
 def canvas():
@@ -622,23 +759,56 @@ def canvas():
                          dialog("UpgradeFull", "This upgrade is at its maximum")]}
 
 
+def icon_pixel(kind):
+    """RGBA of a 48 x 48 interface icon."""
+    def px(x, y):
+        u, v = x - 23.5, y - 23.5
+        r = math.hypot(u, v)
+        if kind == "coin":
+            if r > 22:
+                return (0, 0, 0, 0)
+            if r > 18:
+                return (196, 136, 20, 255)
+            return (250, 200, 50, 255) if abs(u) > 4 or abs(v) > 11 else (196, 136, 20, 255)
+        if kind == "gem":
+            d = abs(u) + abs(v) * 0.8
+            if d > 21:
+                return (0, 0, 0, 0)
+            return (120, 230, 255, 255) if u < 0 < -v or d < 9 else (40, 170, 230, 255)
+        if kind == "fuel":
+            body = -16 < u < 16 and -14 < v < 21
+            neck = 6 < u < 14 and -21 < v <= -14
+            if not (body or neck):
+                return (0, 0, 0, 0)
+            return (255, 240, 220, 255) if body and abs(u + v * 0.9) < 3 and -8 < v < 15 else (225, 60, 40, 255)
+        return (0, 0, 0, 0)
+    return px
+
+
 def garage_environment():
     backdrops = []
     for k, _ in enumerate(GARAGES):
         n = k + 1
         backdrops.append({"name": f"Garage{n}", "active": k == 0, "children": [
-            mesh("Floor", "primitive:plane", f"material:garage/floor_{n}", (0, 0, 0), (3, 1, 3)),
+            mesh("Floor", "primitive:plane", f"material:garage/floor_{n}", (0, 0, 0), (30, 1, 30)),
             mesh("BackWall", "primitive:cube", f"material:garage/wall_{n}", (0, 4, 15), (30, 8, 0.3)),
+            mesh("FrontWall", "primitive:cube", f"material:garage/wall_{n}", (0, 4, -15), (30, 8, 0.3)),
             mesh("LeftWall", "primitive:cube", f"material:garage/wall_{n}", (-15, 4, 0), (0.3, 8, 30)),
             mesh("RightWall", "primitive:cube", f"material:garage/wall_{n}", (15, 4, 0), (0.3, 8, 30)),
-        ]})
+            # The turntable the car stands on, and a light band along the walls at eye height.
+            mesh("Podium", "primitive:cylinder", f"material:garage/podium_{n}", (0, 0.01, 0), (6.5, 0.02, 6.5)),
+            mesh("PodiumRing", "primitive:cylinder", "material:garage/light", (0, 0.005, 0), (6.9, 0.01, 6.9)),
+        ] + [mesh(f"LightBand{k}", "primitive:cube", "material:garage/light", pos, size)
+             for k, (pos, size) in enumerate([((0, 2.6, 14.8), (29.5, 0.12, 0.1)), ((0, 2.6, -14.8), (29.5, 0.12, 0.1)),
+                                              ((-14.8, 2.6, 0), (0.1, 0.12, 29.5)), ((14.8, 2.6, 0), (0.1, 0.12, 29.5))])]})
     ground = {"name": "Ground", "position": [0, -0.5, 0]}
     if HAS_PHYSICS:
         ground["components"] = [{"type": "BoxCollider", "fields": {"size": [40, 1, 40]}}]
     return {"name": "Garage", "children": backdrops + [
         mesh("ReflectionProbe", "primitive:sphere", "material:garage/reflection", (0, 6, 0), (0.5, 0.5, 0.5)),
         ground,
-        {"name": "Sun", "rotation": [50, -30, 0],
+        # From behind the camera's first view (the car's front left), so the faces on show are lit.
+        {"name": "Sun", "rotation": [45, 150, 0],
          "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.1}}]},
         {"name": "CameraSpots", "children": [
             {"name": "Wheels", "position": [-3.2, 0.8, 2.0]},
@@ -720,12 +890,13 @@ def garage_scene():
         "AccTuneT": f"{tune}/AccTuneT#Text",
         "GripTuneT": f"{tune}/GripTuneT#Text",
     }
-    camera_components = profile.camera_components() if profile else []
+    camera_components = profile.camera_components(ORBIT_DISTANCE) if profile else []
     env = garage_environment()
     # The reflection object belongs to garages 2 and 3; garage 1 shows first.
     env["children"][len(GARAGES)]["active"] = False
     return {"objects": [
-        {"name": "Main Camera1", "tag": "MainCamera", "position": [0, 2.2, -6.5], "rotation": [12, 0, 0],
+        # The car's front left from the orbit's distance, looking at the car's place.
+        {"name": "Main Camera1", "tag": "MainCamera", "position": [-4.99, 1.99, 5.94], "rotation": [14, 140, 0],
          "components": [{"type": "Camera", "fields": {"fieldOfView": 45}}] + camera_components +
                        [{"type": "CarSelect", "fields": select}]},
         {"name": "CustmizeTool", "components": [{"type": "CustomStore", "fields": store}]},
@@ -750,14 +921,21 @@ def main():
     (ASSETS / "textures/cars").mkdir(parents=True, exist_ok=True)
     (ASSETS / "textures/cars/body_base.png").write_bytes(png(4, 4, lambda x, y: (255, 255, 255, 255)))
     (ASSETS / "textures/stickers").mkdir(parents=True, exist_ok=True)
+    (ASSETS / "sprites/stickers").mkdir(parents=True, exist_ok=True)
     for name in STICKERS:
-        (ASSETS / f"textures/stickers/{name}.png").write_bytes(png(64, 64, sticker_pixel(name)))
+        picture = png(64, 64, sticker_pixel(name))
+        (ASSETS / f"textures/stickers/{name}.png").write_bytes(picture)
+        (ASSETS / f"sprites/stickers/{name}.png").write_bytes(picture)  # on the sticker buttons
+    (ASSETS / "sprites/icons").mkdir(parents=True, exist_ok=True)
+    for name in ("coin", "gem", "fuel"):
+        (ASSETS / f"sprites/icons/{name}.png").write_bytes(png(48, 48, icon_pixel(name)))
     for i in range(len(CARS)):
         write_json(ASSETS / f"templates/cars/car{i}.json", car_template(i))
     for k, (name, _, _) in enumerate(RIMS):
         write_json(ASSETS / f"templates/rims/{name}.json", rim_template(k))
     for k, (name, _, _, _) in enumerate(SPOILERS):
         write_json(ASSETS / f"templates/spoilers/{name}.json", spoiler_template(k))
+    write_json(ASSETS / "meshes/cars/tyre.json", tyre_mesh())
     write_json(ASSETS / "anims/garage_popup.json", popup_clip())
     write_json(ASSETS / "scenes/menu/garage.json", garage_scene())
 

@@ -4,7 +4,10 @@
 Run from anywhere: python3 tools/gen_menu_levels.py. The output is committed; edit this script, not the file.
 """
 import json
+import math
 import pathlib
+import struct
+import zlib
 
 LEVELS = 60
 TRACKS = ["Track1", "Track2", "Track3"]
@@ -118,7 +121,7 @@ def level_select():
         "children": [
             # Takes the taps meant for the garage underneath.
             {"name": "Backdrop", "rect": rect([0.5, 0.5], [0, -HEADER_HEIGHT / 2], [1280, 720 - HEADER_HEIGHT]),
-             "components": [image([0.05, 0.06, 0.09, 0.94])]},
+             "components": [image([0.05, 0.06, 0.09, 0.97])]},
             button("Back", (-565, TITLE_Y), (110, 44), colour=[0.3, 0.32, 0.38, 1],
                    on_click=[{"target": ROOT + "#ActiveSwitch", "method": "Hide"},
                              {"target": "Canvas/MainPanel#ActiveSwitch", "method": "Show"}],
@@ -134,17 +137,17 @@ def level_select():
             text("CityTitle", "FREE DRIVE", (-330, CITY_Y), (200, 36), 20, colour=WHITE),
             button("DayRace", (-120, CITY_Y), (220, 64), interactable=False, colour=[0.95, 0.65, 0.15, 1],
                    on_click=[{"target": manager, "method": "LoadDay"}],
-                   children=[text("Label", "CITY BY DAY", (0, 0), (200, 40), 20, colour=WHITE)]),
+                   children=[text("Label", "CITY BY DAY", (0, 8), (200, 30), 20, colour=WHITE)]),
             {"name": "DayRaceLock", "rect": rect([0.5, 0.5], [-120, CITY_Y], [220, 64]),
-             "components": [image([0.02, 0.02, 0.05, 0.7], False)],
-             "children": [text("Label", "LEVEL 10", (0, 0), (200, 30), 16, colour=[0.85, 0.85, 0.9, 1])]},
+             "components": [image([0.02, 0.02, 0.05, 0.55], False)],
+             "children": [text("Label", "from level 10", (0, -18), (200, 22), 14, colour=[0.95, 0.95, 1, 1])]},
             button("NightRace", (120, CITY_Y), (220, 64), colour=[0.15, 0.2, 0.5, 1],
                    on_click=[{"target": manager, "method": "LoadNight"}],
                    children=[text("Label", "CITY BY NIGHT", (0, 0), (200, 40), 20, colour=WHITE)]),
             text("Legend", "win pays:  coins  /  XP", (420, CITY_Y), (300, 30), 14, colour=[0.7, 0.72, 0.78, 1]),
             # Drawn after the lists so that it covers them.
             {"name": "OutGas", "active": False, "rect": rect([0.5, 0.5], [0, 0], [600, 300]),
-             "components": [image([0.1, 0.1, 0.12, 0.97]), {"type": "ActiveSwitch"}],
+             "components": [image([0.1, 0.1, 0.12, 1]), {"type": "ActiveSwitch"}],
              "children": [text("Message", "Out of fuel", (0, 70), (500, 50), 28, colour=WHITE),
                           text("Hint", "A level takes 2 fuel: watch the fuel advert in the garage.", (0, 20),
                                (540, 30), 16, colour=[0.8, 0.8, 0.85, 1]),
@@ -164,6 +167,13 @@ def level_select():
 
 
 ADVERTS = "Adverts"
+COLUMN_X = 91  # screen x of the advert column's centre
+
+
+def at(x, y):
+    """The offset from the screen's centre of the point x, y counted from the top-left corner."""
+    return [x - 640, 360 - y]
+
 WHEEL = ADVERTS + "/FortuneWheel"
 WALLET = "CustmizeTool#CustomStore"  # the garage's shop, in menu/garage.json
 
@@ -176,7 +186,7 @@ def fortune_wheel():
     # "Fort" = 1 lands on the 150-coin sector, 2 on the 50-coin one (see assets/anims/fortune_land_*.json).
     return {
         "name": "FortuneWheel",
-        "rect": rect([1, 0], [-140, 140], [240, 240]),
+        "rect": rect([0.5, 0.5], at(COLUMN_X, 178), [140, 140]),
         "components": [
             {"type": "Animator", "fields": {
                 "parameters": [{"name": "Fort", "type": "Int"}],
@@ -190,8 +200,9 @@ def fortune_wheel():
             {"type": "FortuneWheelQuorl", "fields": {"Anim": WHEEL + "#Animator", "Custom": WALLET}},
         ],
         "children": [
-            {"name": "Disc", "rect": rect([0.5, 0.5], [0, 0], [220, 220]), "components": [image([1, 0.8, 0.2, 1], False)]},
-            {"name": "Pointer", "rect": rect([0.5, 1], [0, -6], [24, 36]), "components": [image([0.9, 0.1, 0.1, 1], False)]},
+            {"name": "Disc", "rect": rect([0.5, 0.5], [0, 0], [132, 132]),
+             "components": [{"type": "Image", "fields": {"sprite": "sprite:adverts/fortune_wheel", "raycastTarget": False}}]},
+            {"name": "Pointer", "rect": rect([0.5, 1], [0, 2], [14, 22]), "components": [image([0.9, 0.1, 0.1, 1], False)]},
         ],
     }
 
@@ -199,21 +210,26 @@ def fortune_wheel():
 def adverts():
     manager = ADVERTS + "/AdsManager#AdsManager"
 
-    def ad_button(name, position, label):
-        obj = button(name, position, children=[text("Label", label, (0, 0), (200, 40), 22)])
-        obj["components"].insert(0, image([0.2, 0.6, 0.2, 1]))
-        return obj
+    def ad_button(name, y, label, icon=None):
+        children = [text("Label", label, (14 if icon else 0, 0), (110, 36), 20, colour=WHITE)]
+        if icon:
+            children.append({"name": "Icon", "rect": rect([0.5, 0.5], [-42, 0], [26, 26]),
+                             "components": [{"type": "Image", "fields": {"sprite": f"sprite:icons/{icon}",
+                                                                         "raycastTarget": False}}]})
+        return button(name, at(COLUMN_X, y), (150, 46), colour=[0.16, 0.55, 0.3, 1], children=children)
 
     return {
         "name": ADVERTS,
         "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
         "children": [
-            ad_button("AdCoin", (-300, -400), "+100"),
-            ad_button("AdGas", (0, -400), "+2"),
-            ad_button("AdFortune", (300, -400), "Spin"),
+            # A column along the garage's left edge: the wheel and its spin, then coins and fuel.
             fortune_wheel(),
-            # The hidden developer control: an invisible touch area in the top-left corner.
-            {"name": "Ctegn", "rect": rect([0, 1], [40, -40], [80, 80]),
+            ad_button("AdFortune", 280, "SPIN"),
+            ad_button("AdCoin", 336, "+100", "coin"),
+            ad_button("AdGas", 392, "+2", "fuel"),
+            # The hidden developer control: an invisible touch area under the column, clear of the other
+            # controls.
+            {"name": "Ctegn", "rect": rect([0.5, 0.5], at(COLUMN_X, 470), [60, 60]),
              "components": [image([1, 1, 1, 0]),
                             {"type": "Button", "fields": {"onClick": [{"target": manager, "method": "Ctegn"}]}}]},
             {"name": "AdsManager", "components": [{"type": "AdsManager", "fields": {
@@ -236,6 +252,30 @@ def scene():
     ]}
 
 
+def wheel_png(n=128):
+    """The fortune wheel's face: eight sectors in turn gold (150 coins) and red (50 coins), a rim and a hub."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    sectors = [(250, 200, 50), (215, 55, 45), (250, 200, 50), (60, 120, 220)] * 2
+    raw = b""
+    for y in range(n):
+        row = bytearray(b"\x00")
+        for x in range(n):
+            u, v = x - (n - 1) / 2, y - (n - 1) / 2
+            r = math.hypot(u, v) / (n / 2)
+            if r > 1:
+                row += bytes((0, 0, 0, 0))
+            elif r > 0.9 or r < 0.14:
+                row += bytes((245, 245, 245, 255))
+            else:
+                k = int((math.atan2(v, u) + math.pi) / (2 * math.pi) * len(sectors)) % len(sectors)
+                row += bytes(sectors[k] + (255,))
+        raw += bytes(row)
+    header = struct.pack(">IIBBBBB", n, n, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
 def dump(value, indent=0, width=140):
     """JSON with every value that fits on a line kept on one line."""
     flat = json.dumps(value, ensure_ascii=False)
@@ -250,8 +290,11 @@ def dump(value, indent=0, width=140):
 
 
 def main():
-    out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "menu" / "levels.json"
+    assets = pathlib.Path(__file__).resolve().parent.parent / "assets"
+    out = assets / "scenes" / "menu" / "levels.json"
     out.write_text(dump(scene()) + "\n", encoding="utf-8")
+    (assets / "sprites" / "adverts").mkdir(parents=True, exist_ok=True)
+    (assets / "sprites" / "adverts" / "fortune_wheel.png").write_bytes(wheel_png())
     print(f"wrote {out}")
 
 

@@ -7,6 +7,7 @@ files (and the test scene tests/data/assets/scenes/ProfileStandIn.json). The com
 canvas_components() and camera_components(), which tools/gen_menu_garage.py appends to those objects.
 """
 import json
+import math
 import pathlib
 import struct
 import zlib
@@ -42,14 +43,23 @@ def rect(anchor, position, size):
     return {"anchor": list(anchor), "position": list(position), "size": list(size)}
 
 
-def text(name, value, position, size=(120, 30), font=16, anchor=(0.5, 0.5)):
+WHITE = [1, 1, 1, 1]
+DARK_TEXT = [0.08, 0.08, 0.1, 1]
+BUTTON = [0.22, 0.25, 0.32, 0.95]
+PILL = [0.06, 0.07, 0.1, 0.78]  # the header's backgrounds
+GOLD = [0.96, 0.72, 0.16, 1]
+MUTED = [0.72, 0.74, 0.8, 1]
+PANEL = [0.1, 0.11, 0.15, 0.98]
+
+
+def text(name, value, position, size=(120, 30), font=16, anchor=(0.5, 0.5), colour=WHITE):
     return {"name": name, "rect": rect(anchor, position, size),
-            "components": [{"type": "Text", "fields": {"text": value, "fontSize": font}}]}
+            "components": [{"type": "Text", "fields": {"text": value, "fontSize": font, "color": colour}}]}
 
 
-def button(name, position, size, calls, children=None, extra=None, anchor=(0.5, 0.5)):
+def button(name, position, size, calls, children=None, extra=None, anchor=(0.5, 0.5), colour=BUTTON):
     obj = {"name": name, "rect": rect(anchor, position, size),
-           "components": [{"type": "Image", "fields": {}},
+           "components": [{"type": "Image", "fields": {"color": colour}},
                           {"type": "Button", "fields": {"onClick": calls}}] + (extra or [])}
     if children:
         obj["children"] = children
@@ -74,10 +84,12 @@ def image(name, position, size, sprite=None, raycast=False):
 # --------------------------------------------------------------------------- experience bar
 
 def xp_bar():
+    # Between the profile header (left) and the balances (right) at the top of the screen.
     return {
         "name": XP,
-        "rect": rect((0.5, 1), (0, -44), (420, 56)),
+        "rect": rect((0, 1), (511, -38), (390, 52)),
         "components": [
+            {"type": "Image", "fields": {"color": PILL, "raycastTarget": False}},
             {"type": "XPLevelSystem", "fields": {
                 "XProgress": f"{XP}/Bar#ProgressBar",
                 "Leveltext": f"{XP}/Level#Text",
@@ -98,19 +110,21 @@ def xp_bar():
             }},
         ],
         "children": [
-            text("Level", "0", (-180, 0), size=(56, 56), font=28),
-            {"name": "Bar", "rect": rect((0.5, 0.5), (30, 0), (330, 22)),
+            {"name": "Level", "rect": rect((0.5, 0.5), (-167, 0), (44, 44)),
+             "components": [{"type": "Image", "fields": {"color": GOLD, "raycastTarget": False}},
+                            {"type": "Text", "fields": {"text": "0", "fontSize": 24, "color": DARK_TEXT}}]},
+            {"name": "Bar", "rect": rect((0.5, 0.5), (14, 8), (300, 14)),
              "components": [{"type": "Image", "fields": {"type": "Filled", "fillAmount": 0}},
                             {"type": "ProgressBar", "fields": {"animationSpeed": 0.5}}]},
-            {"name": "XPText", "rect": rect((0.5, 0.5), (30, -24), (200, 20)),
+            {"name": "XPText", "rect": rect((0.5, 0.5), (-16, -13), (200, 18)),
              "components": [
-                 {"type": "Text", "fields": {"text": "0/2000", "fontSize": 14}},
+                 {"type": "Text", "fields": {"text": "0/2000", "fontSize": 13, "color": WHITE}},
                  # The bar's value-text view: the animated figure, in its own label so that it never
                  # overwrites the gathered/needed text above it.
                  {"type": "ProgressBarText", "fields": {"bar": f"{XP}/Bar#ProgressBar",
                                                         "label": f"{XP}/XPText/Value#Text",
                                                         "maxValue": 2000}}],
-             "children": [text("Value", "0", (130, 0), size=(80, 20), font=12)]},
+             "children": [text("Value", "0", (140, 0), size=(60, 18), font=12, colour=GOLD)]},
         ],
     }
 
@@ -135,28 +149,30 @@ def profile():
         pic["components"][0]["fields"] = {"sprite": avatar_sprite(i)}
     panel = {
         "name": "Panel", "active": False, "rect": rect((0.5, 0.5), (0, 0), (600, 420)),
-        "components": [{"type": "Image", "fields": {"color": [0.1, 0.1, 0.12, 0.95]}},
+        "components": [{"type": "Image", "fields": {"color": PANEL}},
                        {"type": "ActiveSwitch", "fields": {}}],
         "children": [
             image("Avatar", (-220, 150), (90, 90), sprite=avatar_sprite(0)),
             text("Name", "", (-60, 165), size=(220, 30), font=20),
-            text("Level", "0", (-60, 130), size=(220, 26)),
+            text("Level", "0", (-60, 130), size=(220, 26), colour=GOLD),
             {"name": "Pics", "rect": rect((0.5, 0.5), (0, 0), (560, 90)), "children": pics},
             {"name": "NameEnter", "rect": rect((0.5, 0.5), (-50, -90), (300, 44)),
              "components": [{"type": "Image", "fields": {}},
                             {"type": "InputField", "fields": {"characterLimit": 16,
                                                               "textComponent": f"{PROFILE}/Panel/NameEnter/Text#Text"}}],
-             "children": [text("Text", "", (0, 0), size=(280, 40), font=18)]},
+             "children": [text("Text", "", (0, 0), size=(280, 40), font=18, colour=DARK_TEXT)]},
             button("Confirm", (170, -90), (120, 44), [call(PROFILE_SETTING, "UserChooser")],
                    children=[text("Label", "OK", (0, 0))]),
             button("Close", (270, 180), (44, 44), [call(f"{PROFILE}/Panel#ActiveSwitch", "Hide")],
                    children=[text("Label", "X", (0, 0), size=(40, 40))]),
+            text("LevelLabel", "LEVEL", (-150, 130), size=(60, 26), font=14, colour=MUTED),
+            text("NameLabel", "Your name", (-120, -58), size=(200, 22), font=14, colour=MUTED),
         ],
     }
-    header = button("Header", (180, -50), (300, 80), [call(f"{PROFILE}/Panel#ActiveSwitch", "Show")],
-                    anchor=(0, 1), children=[
-                        image("Avatar", (-110, 0), (64, 64), sprite=avatar_sprite(0)),
-                        text("Name", "", (30, 0), size=(200, 30), font=18),
+    header = button("Header", (156, -38), (280, 56), [call(f"{PROFILE}/Panel#ActiveSwitch", "Show")],
+                    anchor=(0, 1), colour=PILL, children=[
+                        image("Avatar", (-112, 0), (46, 46), sprite=avatar_sprite(0)),
+                        text("Name", "", (26, 0), size=(210, 30), font=18),
                     ])
     blocker = {"name": "HeaderBlocker", "active": False, "rect": rect((0.5, 1), (0, -60), (1280, 120)),
                "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0], "raycastTarget": True}}]}
@@ -193,7 +209,7 @@ def settings():
     panel = {
         "name": "Panel", "active": False, "rect": rect((0.5, 0.5), (0, 0), (600, 400)),
         "components": [
-            {"type": "Image", "fields": {"color": [0.1, 0.1, 0.12, 0.95]}},
+            {"type": "Image", "fields": {"color": PANEL}},
             {"type": "Setting", "fields": {
                 "Volume": f"{SETTINGS}/Panel/Volume#Slider",
                 "Version": f"{SETTINGS}/Panel/Version#Text",
@@ -212,20 +228,24 @@ def settings():
             text("Version", "", (200, -170), size=(160, 24), font=12),
             button("Close", (270, 170), (44, 44), [call(f"{SETTINGS}/Panel#ActiveSwitch", "Hide")],
                    children=[text("Label", "X", (0, 0), size=(40, 40))]),
+            text("Title", "SETTINGS", (-190, 170), size=(200, 36), font=24),
+            text("QualityLabel", "Graphics", (-190, 128), size=(200, 24), font=15, colour=MUTED),
+            text("VolumeLabel", "Volume", (-190, 12), size=(200, 24), font=15, colour=MUTED),
         ],
     }
-    opener = button("Open", (-60, -50), (80, 80), [call(f"{SETTINGS}/Panel#ActiveSwitch", "Show")],
-                    anchor=(1, 1))
+    opener = button("Open", (-44, -38), (52, 52), [call(f"{SETTINGS}/Panel#ActiveSwitch", "Show")],
+                    anchor=(1, 1), colour=PILL,
+                    children=[image("Icon", (0, 0), (40, 40), sprite="sprite:icons/settings")])
     return {"name": SETTINGS, "rect": rect((0.5, 0.5), (0, 0), (1280, 720)), "children": [opener, panel]}
 
 
 # --------------------------------------------------------------------------- garage cameras
 
-def camera_components():
+def camera_components(distance=6.5):
     """The orbit cameras of "Main Camera1" and the selector between them. The touch camera starts switched
     off: on a desktop the pointer camera runs, on Android the selector swaps them."""
     return [
-        {"type": "CameraOrbit", "fields": {"target": ORBIT_TARGET, "distance": 6.5, "yMinLimit": 2,
+        {"type": "CameraOrbit", "fields": {"target": ORBIT_TARGET, "distance": distance, "yMinLimit": 2,
                                             "yMaxLimit": 60}},
         {"type": "CameraTargetOrientationScript", "enabled": False, "fields": {"target": ORBIT_TARGET}},
         {"type": "OrbitEditorChecker", "fields": {"EditorCam": "Main Camera1#CameraOrbit",
@@ -235,12 +255,12 @@ def camera_components():
 
 # --------------------------------------------------------------------------- pictures
 
-def png(width, height, rows):
+def png(width, height, rows, alpha=False):
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
     raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
@@ -258,6 +278,20 @@ def avatar_png(i):
             row.extend(fore if inside else back)
         rows.append(row)
     return png(n, n, rows)
+
+
+def gear_png(n=48):
+    """The settings button's gear: white, on transparent."""
+    rows = []
+    for y in range(n):
+        row = []
+        for x in range(n):
+            u, v = x - (n - 1) / 2, y - (n - 1) / 2
+            r, a = math.hypot(u, v), math.atan2(v, u)
+            outer = n * (0.40 if math.cos(8 * a) > 0.3 else 0.31)
+            row.extend((240, 240, 245, 255) if n * 0.13 < r < outer else (0, 0, 0, 0))
+        rows.append(row)
+    return png(n, n, rows, alpha=True)
 
 
 def write_json(path, data):
@@ -282,13 +316,16 @@ def stand_in_scene():
 
 
 def menu_objects():
-    return [xp_bar(), profile(), settings()]
+    # The profile after the settings, so that its header cover lies over the settings button too.
+    return [xp_bar(), settings(), profile()]
 
 
 def main():
     write_json(ASSETS / "scenes/menu/profile.json", {"objects": menu_objects()})
     write_json(ROOT_DIR / "tests/data/assets/scenes/ProfileStandIn.json", stand_in_scene())
     write_json(ASSETS / "anims/xp_levelup.json", levelup_clip())
+    (ASSETS / "sprites/icons").mkdir(parents=True, exist_ok=True)
+    (ASSETS / "sprites/icons/settings.png").write_bytes(gear_png())
     for i in range(AVATARS):
         path = ASSETS / f"sprites/avatar{i}.png"
         path.parent.mkdir(parents=True, exist_ok=True)
