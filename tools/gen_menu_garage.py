@@ -167,6 +167,7 @@ GARAGES = [  # floor, walls
 WHEEL_X, WHEEL_Y, WHEEL_Z = 0.8, 0.35, 1.3
 TYRE_DIAMETER, TYRE_WIDTH = 0.7, 0.25  # m
 TYRE_MESH = "mesh:cars/tyre"
+DISC_X = "mesh:cars/disc_x"  # a unit cylinder along x
 TYRE_NAMES = ["tire_fl11", "tire_rl11", "tire_fr11", "tire_rr11"]
 TYRE_PLACES = [(-WHEEL_X, WHEEL_Y, WHEEL_Z), (-WHEEL_X, WHEEL_Y, -WHEEL_Z), (WHEEL_X, WHEEL_Y, WHEEL_Z),
                (WHEEL_X, WHEEL_Y, -WHEEL_Z)]
@@ -200,7 +201,7 @@ def sticker_pixel(kind):
         if kind == "stripes":
             return on if (x // 8) % 2 == 0 else off
         if kind == "checker":
-            return dark if (x // 8 + y // 8) % 2 == 0 else on
+            return dark if (x // 8 + y // 8) % 2 == 0 else off
         if kind == "dots":
             return on if (x % 16 - 8) ** 2 + (y % 16 - 8) ** 2 < 20 else off
         if kind == "racing_band":
@@ -384,10 +385,8 @@ def car_template(i):
         # Scale 1 and no turn of its own: the rims scale the wheel-mesh object and the wheel physics sets its
         # rotation, so the tyre's size and its axle along x are in the mesh itself.
         tyres.append(mesh(tname, TYRE_MESH, "material:cars/tyre", place, children=[
-                              mesh("Hub", "primitive:cylinder", "material:cars/hub", (0, 0, 0),
-                                   (0.42, TYRE_WIDTH + 0.02, 0.42), rotation=(0, 0, 90)),
-                              mesh("Disc", "primitive:cylinder", "material:cars/glass", (0, 0, 0),
-                                   (0.16, TYRE_WIDTH + 0.04, 0.16), rotation=(0, 0, 90)),
+                              mesh("Hub", DISC_X, "material:cars/hub", (0, 0, 0), (TYRE_WIDTH + 0.02, 0.42, 0.42)),
+                              mesh("Disc", DISC_X, "material:cars/glass", (0, 0, 0), (TYRE_WIDTH + 0.04, 0.16, 0.16)),
                           ]))
     plates = [
         {"name": "PelakIrani", "position": [0, 0.45, 2.11], "scale": [0.52, 0.13, 1],
@@ -452,33 +451,50 @@ def rim_template(k):
                    rotation=(s * 36, 0, 0)) for s in range(5)]
     return {"name": f"Rim_{name}", "children": [
         mesh("Tyre", TYRE_MESH, "material:cars/tyre"),
-        mesh("Lip", "primitive:cylinder", material, (0, 0, 0), (0.5, TYRE_WIDTH + 0.01, 0.5), rotation=(0, 0, 90)),
-        mesh("Well", "primitive:cylinder", "material:cars/glass", (0, 0, 0), (0.44, TYRE_WIDTH + 0.015, 0.44),
-             rotation=(0, 0, 90)),
-        mesh("Cap", "primitive:cylinder", material, (face, 0, 0), (0.12, 0.03, 0.12), rotation=(0, 0, 90)),
+        mesh("Lip", DISC_X, material, (0, 0, 0), (TYRE_WIDTH + 0.01, 0.5, 0.5)),
+        mesh("Well", DISC_X, "material:cars/glass", (0, 0, 0), (TYRE_WIDTH + 0.015, 0.44, 0.44)),
+        mesh("Cap", DISC_X, material, (face, 0, 0), (0.03, 0.12, 0.12)),
     ] + spokes}
 
 
-def tyre_mesh(sides=28):
-    """A tyre of the cars' size lying on its side: axle along x, centred on the origin."""
-    r, half = TYRE_DIAMETER / 2, TYRE_WIDTH / 2
+def cylinder_mesh(diameter=1.0, length=1.0, axis="x", sides=28):
+    """A closed cylinder centred on the origin along `axis` ("x" or "y"). Each triangle is wound the way the
+    built-in cube is (clockwise seen from outside in world terms), so its faces are lit from outside."""
+    r, half = diameter / 2, length / 2
+
+    def place(along, c, s):  # a point from its place along the axis and its angle's cosine and sine
+        return [along, r * c, r * s] if axis == "x" else [r * c, along, r * s]
+
+    def out(along, c, s):  # the outward direction
+        return [along, c, s] if axis == "x" else [c, along, s]
+
     verts, normals, tris = [], [], []
+
+    def triangle(a, b, c, normal):
+        ab = [b[k] - a[k] for k in range(3)]
+        ac = [c[k] - a[k] for k in range(3)]
+        cross = [ab[1] * ac[2] - ab[2] * ac[1], ab[2] * ac[0] - ab[0] * ac[2], ab[0] * ac[1] - ab[1] * ac[0]]
+        if sum(cross[k] * normal[k] for k in range(3)) > 0:
+            b, c = c, b
+        base = len(verts)
+        verts.extend([a, b, c])
+        normals.extend([normal] * 3)
+        tris.extend([base, base + 1, base + 2])
+
     for i in range(sides):
         a0, a1 = 2 * math.pi * i / sides, 2 * math.pi * (i + 1) / sides
         c0, s0, c1, s1 = math.cos(a0), math.sin(a0), math.cos(a1), math.sin(a1)
-        base = len(verts)
         mid = (a0 + a1) / 2
-        n = [0, round(math.cos(mid), 4), round(math.sin(mid), 4)]
-        verts += [[-half, r * c0, r * s0], [half, r * c0, r * s0], [half, r * c1, r * s1], [-half, r * c1, r * s1]]
-        normals += [n] * 4
-        tris += [base, base + 1, base + 2, base, base + 2, base + 3]
-        for x, nx in ((half, 1), (-half, -1)):
-            base = len(verts)
-            verts += [[x, 0, 0], [x, r * c0, r * s0], [x, r * c1, r * s1]]
-            normals += [[nx, 0, 0]] * 3
-            tris += [base, base + 1, base + 2]
+        side = out(0, math.cos(mid), math.sin(mid))
+        p00, p01 = place(-half, c0, s0), place(half, c0, s0)
+        p10, p11 = place(-half, c1, s1), place(half, c1, s1)
+        triangle(p00, p01, p11, side)
+        triangle(p00, p11, p10, side)
+        for end in (half, -half):
+            centre = place(end, 0, 0)
+            triangle(centre, place(end, c0, s0), place(end, c1, s1), out(1 if end > 0 else -1, 0, 0))
     rnd = lambda v: [round(c, 4) for c in v]
-    return {"vertices": [rnd(v) for v in verts], "normals": normals, "triangles": tris}
+    return {"vertices": [rnd(v) for v in verts], "normals": [rnd(n) for n in normals], "triangles": tris}
 
 
 def spoiler_template(k):
@@ -574,8 +590,8 @@ def main_panel():
 
 
 # The customisation screens keep the car in view: their controls sit on a strip along the bottom.
-STRIP_TOP = 472
-ROW_Y = 640  # screen y of a strip's catalogue row
+STRIP_TOP = 496
+ROW_Y = 620  # screen y of a strip's catalogue row
 
 
 def strip():
@@ -642,7 +658,7 @@ def spoiler_panel():
 def paint_panel():
     p = f"{CUSTOMIZE}/PaintPanel"
     # Clear of the rating button in the bottom-left corner.
-    palette_rect = (at(700, ROW_Y + 6), (1120, 96))
+    palette_rect = (at(700, 640), (1120, 96))
 
     def palette(name, prefix, count, method, active, colours=None, sprites=None):
         buttons = catalogue_buttons(prefix, [str(k) for k in range(count)], method, colours, y=360,
@@ -657,7 +673,7 @@ def paint_panel():
         return button(f"Tab{n}", at(x, STRIP_TOP + 30), (124, 40), [call(f"{p}#ColorPanelControl", "Activator", n)],
                       label=label, font=14)
 
-    y_sliders = STRIP_TOP + 78
+    y_sliders = STRIP_TOP + 72
     return panel("PaintPanel", [
         strip(),
         tab(1, "GLOSS", 290), tab(2, "METAL", 424), tab(3, "FARSEL", 558), tab(4, "STICKER", 692),
@@ -796,8 +812,8 @@ def garage_environment():
             mesh("LeftWall", "primitive:cube", f"material:garage/wall_{n}", (-15, 4, 0), (0.3, 8, 30)),
             mesh("RightWall", "primitive:cube", f"material:garage/wall_{n}", (15, 4, 0), (0.3, 8, 30)),
             # The turntable the car stands on, and a light band along the walls at eye height.
-            mesh("Podium", "primitive:cylinder", f"material:garage/podium_{n}", (0, 0.01, 0), (6.5, 0.02, 6.5)),
-            mesh("PodiumRing", "primitive:cylinder", "material:garage/light", (0, 0.005, 0), (6.9, 0.01, 6.9)),
+            mesh("Podium", "mesh:garage/disc_y", f"material:garage/podium_{n}", (0, 0.01, 0), (6.5, 0.02, 6.5)),
+            mesh("PodiumRing", "mesh:garage/disc_y", "material:garage/light", (0, 0.005, 0), (6.9, 0.01, 6.9)),
         ] + [mesh(f"LightBand{k}", "primitive:cube", "material:garage/light", pos, size)
              for k, (pos, size) in enumerate([((0, 2.6, 14.8), (29.5, 0.12, 0.1)), ((0, 2.6, -14.8), (29.5, 0.12, 0.1)),
                                               ((-14.8, 2.6, 0), (0.1, 0.12, 29.5)), ((14.8, 2.6, 0), (0.1, 0.12, 29.5))])]})
@@ -935,7 +951,11 @@ def main():
         write_json(ASSETS / f"templates/rims/{name}.json", rim_template(k))
     for k, (name, _, _, _) in enumerate(SPOILERS):
         write_json(ASSETS / f"templates/spoilers/{name}.json", spoiler_template(k))
-    write_json(ASSETS / "meshes/cars/tyre.json", tyre_mesh())
+    # A tyre of the cars' size lying on its side (axle along x), and unit cylinders for the hubs, the rims'
+    # parts and the turntable.
+    write_json(ASSETS / "meshes/cars/tyre.json", cylinder_mesh(TYRE_DIAMETER, TYRE_WIDTH, "x"))
+    write_json(ASSETS / "meshes/cars/disc_x.json", cylinder_mesh(axis="x"))
+    write_json(ASSETS / "meshes/garage/disc_y.json", cylinder_mesh(axis="y", sides=48))
     write_json(ASSETS / "anims/garage_popup.json", popup_clip())
     write_json(ASSETS / "scenes/menu/garage.json", garage_scene())
 

@@ -144,7 +144,9 @@ def level_select():
             button("NightRace", (120, CITY_Y), (220, 64), colour=[0.15, 0.2, 0.5, 1],
                    on_click=[{"target": manager, "method": "LoadNight"}],
                    children=[text("Label", "CITY BY NIGHT", (0, 0), (200, 40), 20, colour=WHITE)]),
-            text("Legend", "win pays:  coins  /  XP", (420, CITY_Y), (300, 30), 14, colour=[0.7, 0.72, 0.78, 1]),
+            text("Legend", "a win pays", (400, CITY_Y + 12), (160, 22), 14, colour=[0.7, 0.72, 0.78, 1]),
+            text("LegendCoins", "1000 coins", (360, CITY_Y - 12), (100, 22), 14, colour=COIN_COLOUR),
+            text("LegendXp", "800 XP", (450, CITY_Y - 12), (80, 22), 14, colour=XP_COLOUR),
             # Drawn after the lists so that it covers them.
             {"name": "OutGas", "active": False, "rect": rect([0.5, 0.5], [0, 0], [600, 300]),
              "components": [image([0.1, 0.1, 0.12, 1]), {"type": "ActiveSwitch"}],
