@@ -524,17 +524,23 @@ def panel(name, anchor, pos, size, colour=PANEL, sprite=None, active=True, child
     return o
 
 
-def pad(name, anchor, pos, size, caption, axis, value):
+# Faces of the touch pads: see-through, light enough to stand out on asphalt, the pedals in their colours.
+PAD_FACE = [0.32, 0.36, 0.46, 0.62]
+GAS_FACE = [0.1, 0.45, 0.2, 0.62]
+BRAKE_FACE = [0.55, 0.1, 0.1, 0.62]
+
+
+def pad(name, anchor, pos, size, caption, axis, value, colour=PAD_FACE, font=30):
     """An on-screen pedal or steering pad: held, it sets the input axis the user's car reads."""
     return {"name": name, "rect": {"anchor": anchor, "position": pos, "size": list(size)},
-            "components": [{"type": "Image", "fields": {"color": [0.1, 0.12, 0.18, 0.55]}},
+            "components": [{"type": "Image", "fields": {"color": colour}},
                            {"type": "TouchHold", "fields": {"axis": axis, "axisValue": value}}],
-            "children": [label("Label", [0.5, 0.5], [0, 0], caption, size, 30)]}
+            "children": [label("Label", [0.5, 0.5], [0, 0], caption, size, font)]}
 
 
 def pad_button(name, anchor, pos, caption, target, method):
     return {"name": name, "rect": {"anchor": anchor, "position": pos, "size": [100, 80]},
-            "components": [{"type": "Image", "fields": {"color": [0.1, 0.12, 0.18, 0.55]}},
+            "components": [{"type": "Image", "fields": {"color": PAD_FACE}},
                            {"type": "Button", "fields": {"onClick": [{"target": target, "method": method}]}}],
             "children": [label("Label", [0.5, 0.5], [0, 0], caption, (100, 80), 22)]}
 
@@ -567,21 +573,22 @@ def canvas():
         label("TotalPos", [0, 1], [165, -50], "1", (40, 56), 28),
         {"name": "Wanted", "rect": {"anchor": [0, 1], "position": [160, -125], "size": [290, 60]},
          "components": [{"type": "Image", "fields": {"color": PANEL, "raycastTarget": False}}], "children": wanted},
-        panel("SpeedPanel", [0.5, 0], [0, 80], (250, 120)),
-        label("Speed", [0.5, 0], [-35, 95], "0", (170, 60), 36),
-        label("SpeedUnit", [0.5, 0], [-35, 50], "KM/H", (170, 30), 16, colour=CAPTION),
-        label("Gear", [0.5, 0], [85, 95], "0", (60, 60), 36),
-        label("GearCaption", [0.5, 0], [85, 50], "GEAR", (70, 30), 16, colour=CAPTION),
+        # The speed comes as the float's shortest text, up to a dozen characters: the label is wide for it.
+        panel("SpeedPanel", [0.5, 0], [0, 80], (300, 120)),
+        label("Speed", [0.5, 0], [-30, 95], "0", (230, 60), 32),
+        label("SpeedUnit", [0.5, 0], [-30, 50], "KM/H", (170, 30), 16, colour=CAPTION),
+        label("Gear", [0.5, 0], [115, 95], "0", (60, 60), 36),
+        label("GearCaption", [0.5, 0], [115, 50], "GEAR", (70, 30), 16, colour=CAPTION),
         # The needle turns with the engine speed; the screen widgets draw no rotation, so it has no picture.
         {"name": "Tachometer", "rect": {"anchor": [0.5, 0], "position": [0, 80], "size": [200, 200]},
          "children": [image("Needle", [0.5, 0.5], [0, 0], [8, 90])]},
         {"name": "Countdown", "rect": {"anchor": [0.5, 0.5], "size": [300, 300]}, "children": countdown},
         {"name": "CarInterface", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},
         {"name": "MobilePads", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0.3], "size": [0, 0]}, "children": [
-            pad("Left", [0, 0], [120, 120], [160, 160], "\u00ab", "Horizontal", -1),
-            pad("Right", [0, 0], [320, 120], [160, 160], "\u00bb", "Horizontal", 1),
-            pad("Gas", [1, 0], [-120, 120], [160, 200], "GAS", "Vertical", 1),
-            pad("Brake", [1, 0], [-320, 120], [160, 160], "BRAKE", "Vertical", -1),
+            pad("Left", [0, 0], [120, 120], [160, 160], "\u00ab", "Horizontal", -1, font=64),
+            pad("Right", [0, 0], [320, 120], [160, 160], "\u00bb", "Horizontal", 1, font=64),
+            pad("Gas", [1, 0], [-120, 120], [160, 200], "GAS", "Vertical", 1, GAS_FACE),
+            pad("Brake", [1, 0], [-320, 120], [160, 160], "BRAKE", "Vertical", -1, BRAKE_FACE),
             pad_button("ShiftUp", [1, 0], [-120, 290], "GEAR +", "UserCar#ISpeed", "ShiftUp"),
             pad_button("ShiftDown", [1, 0], [-320, 270], "GEAR -", "UserCar#ISpeed", "ShiftDown"),
             pad_button("Lights", [0, 0], [120, 270], "SIREN", "Police1/LightBar#PoliceLights", "Active")]},
