@@ -573,10 +573,11 @@ def main_panel():
     return {"name": "MainPanel", "rect": rect((0.5, 0.5), (0, 0), (1280, 720)),
             "components": [{"type": "ActiveSwitch", "fields": {}}],
             "children": [
+                # Light on any of the three backdrops.
                 button("PrevCar", at(250, 330), (72, 96), [call(SELECT, "PrevCar")], label="<", font=40,
-                       colour=[0.1, 0.11, 0.15, 0.7]),
+                       colour=[0.95, 0.95, 1, 0.85], text_colour=DARK_TEXT),
                 button("NextCar", at(1030, 330), (72, 96), [call(SELECT, "NextCar")], label=">", font=40,
-                       colour=[0.1, 0.11, 0.15, 0.7]),
+                       colour=[0.95, 0.95, 1, 0.85], text_colour=DARK_TEXT),
                 # The final dressing of the car, then the level screen in place of this panel.
                 button("StartButton", at(1150, 668), (220, 60),
                        [call(SELECT, "StartGame"), show(LEVEL_SCREEN), hide("Canvas/MainPanel")],
