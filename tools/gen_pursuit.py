@@ -545,6 +545,21 @@ def pad_button(name, anchor, pos, caption, target, method):
             "children": [label("Label", [0.5, 0.5], [0, 0], caption, (100, 80), 22)]}
 
 
+def frame(name, viewport, thickness=4, colour=(0.05, 0.06, 0.09, 0.9)):
+    """Four bars just outside a camera's viewport (screen fractions), so that the picture-in-picture reads
+    as a mirror or a map screen at any window size; a filled panel would cover the camera's picture."""
+    x, y, w, h = viewport
+    t = thickness
+    bars = {"Top": ([x, y + h], [x + w, y + h], [2 * t, t], [0, t / 2]),
+            "Bottom": ([x, y], [x + w, y], [2 * t, t], [0, -t / 2]),
+            "Left": ([x, y], [x, y + h], [t, 0], [-t / 2, 0]),
+            "Right": ([x + w, y], [x + w, y + h], [t, 0], [t / 2, 0])}
+    return {"name": name, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
+        {"name": side, "rect": {"anchorMin": lo, "anchorMax": hi, "size": size, "position": pos},
+         "components": [{"type": "Image", "fields": {"color": list(colour), "raycastTarget": False}}]}
+        for side, (lo, hi, size, pos) in bars.items()]}
+
+
 STAR = "sprite:pursuit/star"
 AMBER = [1, 0.78, 0.15, 1]
 
@@ -566,6 +581,7 @@ def canvas():
     wanted += [panel(f"Level{k + 1}", [0.5, 0.5], [x, 0], (44, 44), AMBER, STAR, active=False)
                for k, x in enumerate(star_x)]
     return {"name": "Canvas", "children": [
+        frame("MirrorFrame", MIRROR_VIEWPORT), frame("MapFrame", MAP_VIEWPORT),
         panel("PosPanel", [0, 1], [110, -50], (190, 64)),
         label("PosCaption", [0, 1], [45, -50], "POS", (60, 40), 18, colour=CAPTION),
         label("Pos", [0, 1], [100, -50], "1", (60, 56), 40),
