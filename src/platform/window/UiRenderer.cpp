@@ -47,6 +47,17 @@ unsigned nextCodepoint(const char*& s, const char* end) {
     return c;
 }
 
+// The corners of the rectangle a..b turned by `degrees` counter-clockwise about `pivot` (screen pixels, y
+// down), in the order top-left, top-right, bottom-right, bottom-left.
+void rotatedCorners(ImVec2 a, ImVec2 b, ImVec2 pivot, float degrees, ImVec2 out[4]) {
+    const float t = degrees * 3.14159265f / 180.0f, c = std::cos(t), s = std::sin(t);
+    const ImVec2 in[4] = {a, ImVec2(b.x, a.y), b, ImVec2(a.x, b.y)};
+    for (int k = 0; k < 4; ++k) {
+        float dx = in[k].x - pivot.x, dy = pivot.y - in[k].y; // y up for the turn
+        out[k] = ImVec2(pivot.x + dx * c - dy * s, pivot.y - (dx * s + dy * c));
+    }
+}
+
 // The button around a button ("Hint" areas that take the taps on a buy button that is switched off).
 Button* outerButton(const GameObject& o) {
     if (!o.getComponent<Button>()) return nullptr;
@@ -104,7 +115,10 @@ void UiRenderer::layout(GameObject& o, const ScreenRect& parent, int screenH, fl
         h *= sc.y * scale;
         float left = pivotX - w * u.pivot.x, bottom = pivotY - h * u.pivot.y;
         r = {left, static_cast<float>(screenH) - (bottom + h), w, h};
-        drawn_.push_back({&o, r, scale * sc.x});
+        // Widgets turn only in the screen's plane: the world rotation about z, counter-clockwise.
+        float angle = o.transform().rotation().eulerAngles().z;
+        if (angle > 180.0f) angle -= 360.0f;
+        drawn_.push_back({&o, r, scale * sc.x, angle, {pivotX, static_cast<float>(screenH) - pivotY}});
     }
     float childScale = o.hasRect ? scale * o.transform().localScale().x : scale;
     for (auto* ch : o.transform().children()) layout(ch->gameObject(), r, screenH, childScale);
@@ -126,7 +140,11 @@ void UiRenderer::drawText(const std::string& text, const ScreenRect& r, float si
     dl->AddText(font_, size, ImVec2(x, y), color, text.c_str(), nullptr, r.w > 0 ? r.w : 0);
 }
 
-void UiRenderer::drawWidget(GameObject& o, const ScreenRect& r, float scale) {
+void UiRenderer::drawWidget(const Drawn& d) {
+    GameObject& o = *d.object;
+    const ScreenRect& r = d.rect;
+    const float scale = d.scale, angle = d.angle;
+    const ImVec2 pivot(d.pivot.x, d.pivot.y);
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
     auto* image = o.getComponent<Image>();
@@ -142,11 +160,25 @@ void UiRenderer::drawWidget(GameObject& o, const ScreenRect& r, float scale) {
             if (sp.rect.width <= 0 || sp.rect.height <= 0) uv0 = ImVec2(0, 0), uv1 = ImVec2(1, 1);
             ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(gl_->textureFor(sp.texture)));
             float fill = image->type == ImageType::Filled ? std::clamp(image->fillAmount, 0.0f, 1.0f) : 1.0f;
-            dl->AddImage(id, a, ImVec2(a.x + r.w * fill, b.y), uv0, ImVec2(uv0.x + (uv1.x - uv0.x) * fill, uv1.y),
-                         rgba(image->color, alpha));
+            ImVec2 uvEnd(uv0.x + (uv1.x - uv0.x) * fill, uv1.y);
+            if (std::fabs(angle) > 0.01f) {
+                // Turned pictures (dials, needles, the fortune wheel) turn about the rectangle's pivot.
+                ImVec2 q[4];
+                rotatedCorners(a, ImVec2(a.x + r.w * fill, b.y), pivot, angle, q);
+                dl->AddImageQuad(id, q[0], q[1], q[2], q[3], uv0, ImVec2(uvEnd.x, uv0.y), uvEnd,
+                                 ImVec2(uv0.x, uvEnd.y), rgba(image->color, alpha));
+            } else {
+                dl->AddImage(id, a, ImVec2(a.x + r.w * fill, b.y), uv0, uvEnd, rgba(image->color, alpha));
+            }
         } else {
             float fill = image->type == ImageType::Filled ? std::clamp(image->fillAmount, 0.0f, 1.0f) : 1.0f;
-            dl->AddRectFilled(a, ImVec2(a.x + r.w * fill, b.y), rgba(image->color, alpha), 4.0f);
+            if (std::fabs(angle) > 0.01f) {
+                ImVec2 q[4];
+                rotatedCorners(a, ImVec2(a.x + r.w * fill, b.y), pivot, angle, q);
+                dl->AddQuadFilled(q[0], q[1], q[2], q[3], rgba(image->color, alpha));
+            } else {
+                dl->AddRectFilled(a, ImVec2(a.x + r.w * fill, b.y), rgba(image->color, alpha), 4.0f);
+            }
         }
     } else if (button && !outerButton(o)) { // an inner tap area draws nothing of its own
         dl->AddRectFilled(a, b, dim ? IM_COL32(90, 90, 90, 200) : IM_COL32(40, 110, 200, 230), 6.0f);
@@ -207,7 +239,8 @@ void UiRenderer::draw(int width, int height) {
     World& w = World::instance();
     for (Scene* s : {&w.activeScene(), &w.persistentScene()})
         for (GameObject* root : s->roots()) layout(*root, screen, height, 1.0f);
-    for (const Drawn& d : drawn_) drawWidget(*d.object, d.rect, d.scale);
+    for (const Drawn& d : drawn_)
+        drawWidget(d);
 }
 
 static bool hasPressHandler(const GameObject& o) {

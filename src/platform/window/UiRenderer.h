@@ -45,9 +45,11 @@ private:
         GameObject* object;
         ScreenRect rect;
         float scale; // of the object and its parents: pop-ups grow from nothing
+        float angle; // degrees counter-clockwise in the screen's plane
+        Vec2 pivot;  // screen pixels, y down: what a turned widget turns about
     };
     void layout(GameObject& o, const ScreenRect& parent, int screenH, float scale);
-    void drawWidget(GameObject& o, const ScreenRect& r, float scale);
+    void drawWidget(const Drawn& d);
     void drawText(const std::string& text, const ScreenRect& r, float size, unsigned color, bool centred);
     GameObject* hit(Vec2 p) const;
 
