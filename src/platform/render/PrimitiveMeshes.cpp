@@ -2,6 +2,7 @@
 // "primitive:cylinder", "primitive:sphere", "primitive:quad". Each is one unit across, centred on the origin
 // (the plane lies flat, the quad faces -z), and scaled by the object's transform.
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -59,6 +60,9 @@ std::shared_ptr<Mesh> plane() {
 std::shared_ptr<Mesh> quadMesh() {
     Builder b;
     b.quad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, Vec3::back());
+    // Facing -z, it is seen from the other side than the builder's quads: wind it the other way round.
+    for (size_t k = 0; k + 2 < b.t.size(); k += 3)
+        std::swap(b.t[k + 1], b.t[k + 2]);
     return b.finish();
 }
 
@@ -78,10 +82,11 @@ std::shared_ptr<Mesh> cylinder() {
             b.v.insert(b.v.end(), {{0, y, 0}, p0 + Vec3{0, y, 0}, p1 + Vec3{0, y, 0}});
             b.n.insert(b.n.end(), {nrm, nrm, nrm});
             b.uv.insert(b.uv.end(), {{0.5f, 0.5f}, {0, 0}, {1, 0}});
+            // Wound like the cube's faces, so that the ends face outwards and are lit.
             if (y > 0)
-                b.t.insert(b.t.end(), {base, base + 2, base + 1});
-            else
                 b.t.insert(b.t.end(), {base, base + 1, base + 2});
+            else
+                b.t.insert(b.t.end(), {base, base + 2, base + 1});
         }
     }
     return b.finish();
@@ -101,7 +106,7 @@ std::shared_ptr<Mesh> sphere() {
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             int a = r * (segments + 1) + s, c = a + segments + 1;
-            b.t.insert(b.t.end(), {a, a + 1, c, a + 1, c + 1, c});
+            b.t.insert(b.t.end(), {a, c, a + 1, a + 1, c, c + 1});
         }
     return b.finish();
 }
