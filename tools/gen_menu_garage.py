@@ -688,8 +688,9 @@ def paint_panel():
         text("SmoothnessLabel", "SHINE", at(650, y_sliders), (90, 24), 14, colour=MUTED),
         slider("B", at(830, y_sliders), 0, 1, 0.5, [call(STORE, "ColorDetailSaver")], size=(260, 22)),
         # The free colour picker sits on the paint screen; its colour does not paint the car.
-        {"name": "ColorPicker", "rect": rect((0.5, 0.5), (480, 200), (200, 200)),
-         "components": [{"type": "Image", "fields": {}}]},
+        {"name": "ColorPicker", "rect": rect((0.5, 0.5), (500, 60), (200, 200)),
+         "components": [{"type": "ColorPicker", "fields": {
+             "onValueChanged": [call(STORE, "OnChangeColor")]}}]},
         panel("ColorLockPanel", [
             text("Title", "COLOUR PACK", (-300, 0), (300, 40), 22),
             image("Icon", (-60, 0), (30, 30), sprite="sprite:icons/gem"),
