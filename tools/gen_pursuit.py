@@ -595,9 +595,12 @@ def canvas():
         label("SpeedUnit", [0.5, 0], [-30, 50], "KM/H", (170, 30), 16, colour=CAPTION),
         label("Gear", [0.5, 0], [115, 95], "0", (60, 60), 36),
         label("GearCaption", [0.5, 0], [115, 50], "GEAR", (70, 30), 16, colour=CAPTION),
-        # The needle turns with the engine speed; the screen widgets draw no rotation, so it has no picture.
-        {"name": "Tachometer", "rect": {"anchor": [0.5, 0], "position": [0, 80], "size": [200, 200]},
-         "children": [image("Needle", [0.5, 0.5], [0, 0], [8, 90])]},
+        # The rev counter beside the speed: its needle turns about its foot with the engine speed.
+        panel("Tachometer", [0.5, 0], [230, 80], (120, 120), children=[
+            label("RpmCaption", [0.5, 0], [0, 14], "RPM", (70, 24), 14, colour=CAPTION),
+            {"name": "Needle", "rect": {"anchor": [0.5, 0.5], "pivot": [0.5, 0.1], "position": [0, 0],
+                                        "size": [6, 50]},
+             "components": [{"type": "Image", "fields": {"color": [1, 0.45, 0.1, 1], "raycastTarget": False}}]}]),
         {"name": "Countdown", "rect": {"anchor": [0.5, 0.5], "size": [300, 300]}, "children": countdown},
         {"name": "CarInterface", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},
         {"name": "MobilePads", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0.3], "size": [0, 0]}, "children": [
