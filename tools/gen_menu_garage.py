@@ -25,9 +25,9 @@ that the first run has just chosen.
 import json
 import math
 import pathlib
-import struct
 import sys
-import zlib
+
+import pngfile  # tools/: the folder of the running script
 
 ROOT_DIR = pathlib.Path(__file__).resolve().parent.parent
 ASSETS = ROOT_DIR / "assets"
@@ -182,13 +182,8 @@ def rgba(c, a=1.0):
 # --------------------------------------------------------------------------- pictures
 
 def png(width, height, pixel):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + bytes(v for x in range(width) for v in pixel(x, y)) for y in range(height))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + \
-        chunk(b"IEND", b"")
+    """A picture from a function giving the RGBA of each pixel."""
+    return pngfile.png(width, height, (bytes(v for x in range(width) for v in pixel(x, y)) for y in range(height)))
 
 
 def sticker_pixel(kind):

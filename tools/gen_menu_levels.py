@@ -6,8 +6,8 @@ Run from anywhere: python3 tools/gen_menu_levels.py. The output is committed; ed
 import json
 import math
 import pathlib
-import struct
-import zlib
+
+import pngfile  # tools/: the folder of the running script
 
 LEVELS = 60
 TRACKS = ["Track1", "Track2", "Track3"]
@@ -256,13 +256,10 @@ def scene():
 
 def wheel_png(n=128):
     """The fortune wheel's face: eight sectors in turn gold (150 coins) and red (50 coins), a rim and a hub."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
     sectors = [(250, 200, 50), (215, 55, 45), (250, 200, 50), (60, 120, 220)] * 2
-    raw = b""
+    rows = []
     for y in range(n):
-        row = bytearray(b"\x00")
+        row = bytearray()
         for x in range(n):
             u, v = x - (n - 1) / 2, y - (n - 1) / 2
             r = math.hypot(u, v) / (n / 2)
@@ -273,9 +270,8 @@ def wheel_png(n=128):
             else:
                 k = int((math.atan2(v, u) + math.pi) / (2 * math.pi) * len(sectors)) % len(sectors)
                 row += bytes(sectors[k] + (255,))
-        raw += bytes(row)
-    header = struct.pack(">IIBBBBB", n, n, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+        rows.append(bytes(row))
+    return pngfile.png(n, n, rows)
 
 
 def dump(value, indent=0, width=140):

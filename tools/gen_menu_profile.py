@@ -9,8 +9,8 @@ canvas_components() and camera_components(), which tools/gen_menu_garage.py appe
 import json
 import math
 import pathlib
-import struct
-import zlib
+
+import pngfile  # tools/: the folder of the running script
 
 ROOT_DIR = pathlib.Path(__file__).resolve().parent.parent
 ASSETS = ROOT_DIR / "assets"
@@ -256,12 +256,7 @@ def camera_components(distance=6.5):
 # --------------------------------------------------------------------------- pictures
 
 def png(width, height, rows, alpha=False):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    return pngfile.png(width, height, rows, alpha)
 
 
 def avatar_png(i):

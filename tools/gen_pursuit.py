@@ -14,9 +14,9 @@ police cars with light bars, the patrol helicopter, the follow and map cameras, 
 import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+import pngfile  # tools/: the folder of the running script
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 OUT = {}  # relative path -> JSON text
@@ -82,11 +82,7 @@ def box_mesh(sx, sy, sz, cy, n):
 
 def png(width, height, rgba):
     """An 8-bit RGBA picture as PNG bytes; `rgba` holds the rows top first."""
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    raw = b"".join(b"\0" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    return pngfile.png_flat(width, height, rgba)
 
 
 def star_sprite(size=64, samples=4):

@@ -25,8 +25,8 @@ one (11, 14, 15, 17, 18) are of that class; car 11 is kept for both.
 import json
 import math
 import pathlib
-import struct
-import zlib
+
+import pngfile  # tools/: the folder of the running script
 
 ROOT_DIR = pathlib.Path(__file__).resolve().parent.parent
 ASSETS = ROOT_DIR / "assets"
@@ -195,11 +195,7 @@ def write_bytes(rel, data):
 
 def png(width, height, rgba):
     """An 8-bit RGBA picture as PNG bytes; `rgba` holds the rows top first."""
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    raw = b"".join(b"\0" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    return pngfile.png_flat(width, height, rgba)
 
 
 def lamp_texture(cell=32):
