@@ -58,6 +58,8 @@ void CameraChanger::putOn(const CameraMount& m) {
 }
 
 void CameraChanger::ChangeCamera() {
+    // Without the camera or the car the toggle does nothing, so that it does not record a view never shown.
+    if (!Cam || !CurCar) return;
     if (CamChange) {
         handBack();
         CamChange = false;
@@ -72,6 +74,7 @@ void CameraChanger::BackCamera() {
 }
 
 Routine CameraChanger::WaitAndBack(float waitTime) {
+    if (!Cam || !CurCar) co_return;
     putOn(kLookBack);
     co_await wait(waitTime);
     handBack();

@@ -50,6 +50,69 @@ TEST_F(CameraMounts, ALookBackLastsItsWaitInGameTime) {
     EXPECT_FALSE(changer->CamChange);
 }
 
+// The bonnet toggle, a look-back during it and the finish view share one camera: only the toggle reads or
+// changes CamChange, and nothing leaves the finish view but the toggle.
+TEST_F(CameraMounts, TheBonnetToggleIsTheOnlyOneToRecordItsView) {
+    GameObject* car = make("Car0", "Player");
+    car->transform().setPosition({10, 0, 0});
+    auto* follow = make("Main Camera")->addComponent<FollowCamera>();
+    auto* changer = make("DriveCanvas")->addComponent<CameraChanger>();
+    Transform& cam = follow->transform();
+    frames(5);
+    auto expectFollowing = [&](const char* when) {
+        EXPECT_EQ(cam.parent(), nullptr) << when;
+        EXPECT_TRUE(follow->enabled()) << when;
+        EXPECT_EQ(follow->target.get(), car) << when;
+    };
+    auto expectMounted = [&](Vec3 at, const char* when) {
+        EXPECT_EQ(cam.parent(), &car->transform()) << when;
+        EXPECT_FALSE(follow->enabled()) << when;
+        EXPECT_EQ(cam.localPosition(), at) << when;
+    };
+
+    changer->ChangeCamera();
+    expectMounted({0, 1.1f, 2.3f}, "bonnet");
+    changer->ChangeCamera();
+    expectFollowing("bonnet twice");
+    EXPECT_FALSE(changer->CamChange);
+
+    changer->ChangeCamera();
+    changer->BackCamera();
+    expectMounted({0, 1.1f, -2.6f}, "look-back over the bonnet view");
+    frames(17);
+    expectFollowing("after the look-back");
+    EXPECT_TRUE(changer->CamChange);
+    changer->ChangeCamera(); // hands back again: no visible change
+    expectFollowing("toggle after the look-back");
+    EXPECT_FALSE(changer->CamChange);
+
+    changer->FinishCamera();
+    expectMounted({2, 1, 3}, "finish");
+    frames(40);
+    expectMounted({2, 1, 3}, "finish, later");
+    changer->ChangeCamera();
+    expectMounted({0, 1.1f, 2.3f}, "toggle after the finish");
+    EXPECT_TRUE(changer->CamChange);
+    changer->FinishCamera();
+    changer->ChangeCamera();
+    expectFollowing("toggle after the finish, bonnet on");
+    EXPECT_FALSE(changer->CamChange);
+}
+
+TEST_F(CameraMounts, WithoutAPlayersCarTheButtonsDoNothing) {
+    auto* follow = make("Main Camera")->addComponent<FollowCamera>();
+    auto* changer = make("DriveCanvas")->addComponent<CameraChanger>();
+    frames(5);
+    ASSERT_FALSE(changer->CurCar);
+    changer->ChangeCamera();
+    changer->BackCamera();
+    changer->FinishCamera();
+    frames(20);
+    EXPECT_FALSE(changer->CamChange);
+    EXPECT_TRUE(follow->enabled());
+    EXPECT_EQ(follow->transform().parent(), nullptr);
+}
+
 TEST(SkidAmount, SidewaysSpeedPlusSpinThatFadesWithSpeed) {
     struct Case {
         float lateral, forward, wheel, amount;
