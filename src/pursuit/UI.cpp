@@ -1,20 +1,18 @@
 #include "pursuit/UI.h"
 
-#include <charconv>
-
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
+#include "progress/NumberText.h"
 #include "pursuit/DisplayRules.h"
 #include "pursuit/ISpeed.h"
 
 namespace pursuit {
 
 namespace {
+// The game's own number text: a float with up to seven significant digits and never an exponent, so a
+// car at rest reads "0.000015" rather than "1.5e-05".
 template <class T> void showNumber(const engine::Ref<engine::Text>& label, T value) {
-    if (!label) return;
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    label->text.assign(buf, r.ptr);
+    if (label) progress::assignText(label->text, progress::NumberText::of(value));
 }
 } // namespace
 
