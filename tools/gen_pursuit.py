@@ -585,7 +585,7 @@ def canvas():
         label("TotalPos", [0, 1], [165, -50], "1", (40, 56), 28),
         {"name": "Wanted", "rect": {"anchor": [0, 1], "position": [160, -125], "size": [290, 60]},
          "components": [{"type": "Image", "fields": {"color": PANEL, "raycastTarget": False}}], "children": wanted},
-        # The speed comes as the float's shortest text, up to a dozen characters: the label is wide for it.
+        # The speed comes as a float of up to seven significant digits ("87.34521"): the label is wide for it.
         panel("SpeedPanel", [0.5, 0], [0, 80], (300, 120)),
         label("Speed", [0.5, 0], [-30, 95], "0", (230, 60), 32),
         label("SpeedUnit", [0.5, 0], [-30, 50], "KM/H", (170, 30), 16, colour=CAPTION),
