@@ -102,9 +102,9 @@ void ISpeed::obstacleRays() {
         if (&hornObject != &gameObject() && hornObject.activeSelf() != ahead) hornObject.setActive(ahead);
     }
     const Vec3 up = transform().up();
-    const bool right = cast(engine::Quat::angleAxis(-nav::kSideRayAngle, up) * f, length / 2);
-    const bool left = cast(engine::Quat::angleAxis(nav::kSideRayAngle, up) * f, length / 2);
-    nav::sideRays(right, left, d);
+    const bool hitR = cast(engine::Quat::angleAxis(-nav::kSideRayAngle, up) * f, length / 2);
+    const bool hitL = cast(engine::Quat::angleAxis(nav::kSideRayAngle, up) * f, length / 2);
+    nav::sideRays(hitR, hitL, d);
     applyDemands(*this, d);
 }
 

@@ -29,17 +29,17 @@ void frontRay(bool hit, Demands& d, float& stuck, float carPowerF, float carPowe
     }
 }
 
-void sideRays(bool rightTurnedHit, bool leftTurnedHit, Demands& d) {
-    if (rightTurnedHit) {
+void sideRays(bool hitR, bool hitL, Demands& d) {
+    if (hitR) {
         d.brake = true;
         if (!d.sideRaysL) d.steer = -kSideRaySteer;
     }
-    d.sideRaysR = rightTurnedHit;
-    if (leftTurnedHit) {
+    d.sideRaysR = hitR;
+    if (hitL) {
         d.brake = true;
         if (!d.sideRaysR) d.steer = kSideRaySteer;
     }
-    d.sideRaysL = leftTurnedHit;
+    d.sideRaysL = hitL;
 }
 
 bool wrapWaypoint(int& currentWaypoint, int& lap, int pointCount) {

@@ -37,8 +37,9 @@ inline float rayLength(float speed) {
 // The front ray's effect. `stuck` counts frames with an obstacle ahead; past kStuckBackOut the car backs out
 // with the reverse power demand, and past kStuckGiveUp the count restarts.
 void frontRay(bool hit, Demands& d, float& stuck, float carPowerF, float carPowerR);
-// The side rays' effect: rightTurned is the ray turned −12.5°, leftTurned the one turned +12.5°.
-void sideRays(bool rightTurnedHit, bool leftTurnedHit, Demands& d);
+// The side rays' effect. hitR is the ray turned −12.5° (to the car's left, as angles about the up axis are
+// clockwise), which reports as SideRaysR; hitL is the one turned +12.5°, reported as SideRaysL.
+void sideRays(bool hitR, bool hitL, Demands& d);
 
 // Where the route index goes at the start of a navigation step: past the end it wraps to 0 and a lap is
 // counted. Returns true when it wrapped.
