@@ -41,8 +41,10 @@ std::vector<Ref<GameObject>> keptRoots() {
     return roots;
 }
 
+// Null (with the loader's console message) when the template cannot be built.
 GameObject* mount(const PrefabAsset& prefab, GameObject& parent) {
     GameObject* o = World::instance().instantiate(prefab, &parent.transform());
+    if (!o) return nullptr;
     o->transform().setLocalPosition(Vec3::zero());
     o->transform().setLocalRotation(Quat{});
     return o;
@@ -86,10 +88,12 @@ Routine AICarsSetting::dropGarageLater() {
 
 void AICarsSetting::PlayerSpawn(std::string m) {
     CustomStore* store = Mats.get();
+    bool found = false; // a garage or a kept car
     for (auto& root : D) {
         GameObject* r = root.get();
         if (!r) continue;
         if (r->name() == "Main Camera1") {
+            found = true;
             CarSelect* garage = r->getComponent<CarSelect>();
             if (!garage || garage->Cars.empty()) {
                 Log::warning("AICarsSetting: the garage has no cars to build");
@@ -105,6 +109,11 @@ void AICarsSetting::PlayerSpawn(std::string m) {
             Transform* spawn = SpawnPoint ? &SpawnPoint->transform() : nullptr;
             GameObject* car = World::instance().instantiate(
                 *garage->Cars[index], spawn ? spawn->position() : Vec3{}, spawn ? spawn->rotation() : Quat{});
+            if (!car) {
+                Log::warning("AICarsSetting: car " + std::to_string(index) +
+                             " of the roster could not be built");
+                continue;
+            }
             car->transform().rotate({0, 90, 0});
             CurCar = car;
             auto* descriptor = car->getComponent<WheelColliderSelector>();
@@ -116,12 +125,17 @@ void AICarsSetting::PlayerSpawn(std::string m) {
             placeForMode(m, true);
         }
         if (r->compareTag("Player")) {
+            found = true;
             if (FollowCamera* follow = CarCam.get()) follow->SetTarget(r);
             if (SpawnPoint) r->transform().setPosition(SpawnPoint->transform().position());
             CurCar = r;
             placeForMode(m, false);
         }
     }
+    if (!found)
+        Log::warning(
+            "AICarsSetting: no garage \"Main Camera1\" and no kept car among the kept objects; no car is "
+            "built and the grid stays as the scene laid it out");
 }
 
 void AICarsSetting::dressNewCar(CustomStore* store) {
@@ -199,7 +213,8 @@ void AICarsSetting::AICarsLook() {
         }
         if (store && descriptor && descriptor->SpoilerPoint &&
             spoilerIndex < static_cast<int>(store->Spoiler.size()) && store->Spoiler[spoilerIndex])
-            Cur = mount(*store->Spoiler[spoilerIndex], *descriptor->SpoilerPoint);
+            if (GameObject* spoiler = mount(*store->Spoiler[spoilerIndex], *descriptor->SpoilerPoint))
+                Cur = spoiler;
 
         const race::GridStep step = race::gridStep(GameCarsType, i);
         const Vec3 own = entryPosition(i);

@@ -12,15 +12,19 @@ constexpr Color kLine{1, 0, 0, 1};
 WaypointDrawing waypointDrawing(const std::vector<const Vec3*>& points) {
     WaypointDrawing d;
     const size_t n = points.size();
+    bool closed = false;
     for (size_t i = 0; i < n; ++i) {
         if (!points[i]) continue;
         d.spheres.push_back({*points[i], 2, false, kMarker});
         d.spheres.push_back({*points[i], 20, true, kMarker});
         if (i + 1 < n && points[i + 1]) {
             d.lines.push_back({*points[i], *points[i + 1], kLine});
-            // The closing line is drawn again with every inner segment; once is enough for a picture.
-            if (i + 2 < n && i == 0 && points[n - 1] && points[0])
+            // Every segment before the last two would draw the closing line again; once is enough for a
+            // picture. A gap early in the list must not lose it.
+            if (!closed && i + 2 < n && points[n - 1] && points[0]) {
                 d.lines.push_back({*points[n - 1], *points[0], kLine});
+                closed = true;
+            }
         }
     }
     return d;

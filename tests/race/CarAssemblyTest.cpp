@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "RaceFixture.h"
+#include "garage/CarSelect.h"
 #include "garage/CustomStore.h"
 #include "platform/core/JsonDoc.h"
 #include "platform/render/MeshRenderer.h"
@@ -104,6 +105,31 @@ TEST_F(RimFitting, ACarWithoutARimSizeKeepsItsWheelScale) {
         ASSERT_TRUE(setting->CurR[j]);
         EXPECT_EQ(setting->CurR[j]->name(), "Rim_a");
     }
+}
+
+// A car or spoiler template that cannot be built (an unknown component) is reported; the race goes on
+// without that object.
+TEST_F(RimFitting, BrokenCarAndSpoilerTemplatesAreReportedAndSkipped) {
+    auto broken = prefab(R"({"name": "Broken", "components": [{"type": "NoSuchComponent"}]})");
+    store->Spoiler = {broken};
+    GameObject* rival = make("AI 00");
+    GameObject* mountPoint = make("SpoilerPoint");
+    mountPoint->transform().setParent(&rival->transform());
+    rival->addComponent<WheelColliderSelector>()->SpoilerPoint = mountPoint;
+    GameObject* garageObject = make("Main Camera1");
+    auto* garage = garageObject->addComponent<CarSelect>();
+    garage->Cars = {broken};
+    setting->CurCar = nullptr;
+    setting->D = {garageObject};
+    setting->AICars = {rival};
+
+    setting->PlayerSpawn("Race");
+    EXPECT_FALSE(setting->CurCar);
+    EXPECT_EQ(garage->CurrentCar.get(), nullptr);
+    setting->AICarsLook();
+    EXPECT_EQ(mountPoint->transform().childCount(), 0);
+    EXPECT_TRUE(Log::contains("NoSuchComponent"));
+    EXPECT_TRUE(Log::contains("AICarsSetting: car 0 of the roster could not be built"));
 }
 
 TEST_F(RimFittingUnderChassis, WheelsUnderTheChassisAreFoundThere) {

@@ -139,4 +139,10 @@ TEST(WaypointDrawing, ALoopOfThreeOrMoreAndASingleLineForTwo) {
     WaypointDrawing gap = waypointDrawing({&a, nullptr, &c});
     EXPECT_EQ(gap.lines.size(), 0u);
     EXPECT_EQ(gap.spheres.size(), 4u);
+
+    // A missing second waypoint of five: the segments 2-3 and 3-4, and the loop still closes.
+    Vec3 e{-10, 0, 5};
+    WaypointDrawing late = waypointDrawing({&a, nullptr, &c, &d, &e});
+    ASSERT_EQ(late.lines.size(), 3u);
+    EXPECT_TRUE(late.lines[1].from == e && late.lines[1].to == a);
 }

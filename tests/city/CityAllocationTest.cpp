@@ -1,0 +1,61 @@
+// Steady frames of the rainy night city (the car driven by the throttle axis, the garage still dressing it,
+// the speed label every frame and the trip meter every second) allocate nothing on the heap: counted with a
+// replaced operator new.
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+
+#include "city/CityRunStarter.h"
+#include "platform/app/GameLoop.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Button.h"
+
+using namespace engine;
+
+namespace {
+constexpr double kDt = 1.0 / 60.0;
+
+void frames(int n) {
+    for (int i = 0; i < n; ++i)
+        GameLoop::frame(kDt);
+}
+
+bool click(const char* path) {
+    GameObject* o = World::instance().findPath(path);
+    Button* b = o ? o->getComponent<Button>() : nullptr;
+    return b && b->click();
+}
+} // namespace
+
+TEST(CityAllocation, SteadyNightDriveFramesAllocateNothing) {
+    Log::setEcho(false);
+    GameOptions options;
+    options.prefsPath = ":memory:";
+    GameLoop::configure(options);
+    ASSERT_TRUE(GameLoop::boot("Menu"));
+    frames(10);
+    ASSERT_TRUE(click("Canvas/MainPanel/StartButton"));
+    frames(1);
+    ASSERT_TRUE(click("LevelSelect/NightRace"));
+    for (int i = 0; i < 600 && World::instance().activeSceneName() != "City 1"; ++i)
+        frames(1);
+    ASSERT_EQ(World::instance().activeSceneName(), "City 1");
+    frames(2);
+    auto* city = World::instance().findComponent<CityRunStarter>();
+    ASSERT_NE(city, nullptr);
+    ASSERT_TRUE(city->CurCar);
+    Input::setAxis("Vertical", 1);
+    frames(240); // warm-up: the start-up routines are done and the car is rolling
+
+    testsupport::startCounting();
+    frames(600);
+    testsupport::stopCounting();
+    EXPECT_EQ(testsupport::counted(), 0);
+    EXPECT_GT(city->Trip, 0); // the car moved and the meter ran through the counted frames
+    Input::setAxis("Vertical", 0);
+    World::instance().reset();
+    GameLoop::shutdown();
+}
