@@ -55,11 +55,22 @@ NumberText NumberText::oneDecimal(float value) {
         return t;
     }
     char tmp[64];
+    if (std::fabs(value) < 1e15f) {
+        // Tenths rounded half away from zero, as the "0.0" format does (0.25 shows as "0.3"). A float times
+        // 10 is exact in a double, so only true halves round up.
+        const long long tenths = std::llround(static_cast<double>(value) * 10.0);
+        const unsigned long long whole = static_cast<unsigned long long>(tenths < 0 ? -tenths : tenths);
+        auto r = std::to_chars(tmp, tmp + sizeof tmp, whole / 10);
+        if (r.ec != std::errc()) return t;
+        if (tenths < 0) t.append("-");
+        t.append(std::string_view(tmp, static_cast<size_t>(r.ptr - tmp)));
+        const char decimal[2] = {'.', static_cast<char>('0' + whole % 10)};
+        t.append(std::string_view(decimal, 2));
+        return t;
+    }
     auto r = std::to_chars(tmp, tmp + sizeof tmp, value, std::chars_format::fixed, 1);
     if (r.ec != std::errc()) return t;
-    std::string_view s(tmp, static_cast<size_t>(r.ptr - tmp));
-    if (s == "-0.0") s = "0.0";
-    t.append(s);
+    t.append(std::string_view(tmp, static_cast<size_t>(r.ptr - tmp)));
     return t;
 }
 

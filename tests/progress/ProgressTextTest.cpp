@@ -62,6 +62,12 @@ TEST(NumberText, IntsPrefixesAndOneDecimal) {
     EXPECT_EQ(NumberText::oneDecimal(20000.0f / 5000).view(), "4.0");
     EXPECT_EQ(NumberText::oneDecimal(20000.0f / 2800).view(), "7.1");
     EXPECT_EQ(NumberText::oneDecimal(-0.01f).view(), "0.0");
+    // exact halves round away from zero; a float just under a half does not
+    EXPECT_EQ(NumberText::oneDecimal(0.25f).view(), "0.3");
+    EXPECT_EQ(NumberText::oneDecimal(2.75f).view(), "2.8");
+    EXPECT_EQ(NumberText::oneDecimal(-0.25f).view(), "-0.3");
+    EXPECT_EQ(NumberText::oneDecimal(0.35f).view(), "0.3"); // 0.3499999940...
+    EXPECT_EQ(NumberText::oneDecimal(36.0f).view(), "36.0");
 }
 
 TEST(FirstRun, GuestNamesAreGuestAndANumberBelow99999) {
