@@ -246,8 +246,8 @@ def materials():
     }
     for name, colour in flat.items():
         write(f"materials/race/{name}.json", {"properties": {"_Color": colour}})
-    for t, spec in TRACKS.items():
-        write(f"materials/race/{t.lower()}_ground.json", {"properties": {"_Color": spec["ground"]}})
+    for t, layout in TRACKS.items():
+        write(f"materials/race/{t.lower()}_ground.json", {"properties": {"_Color": layout["ground"]}})
     # One body per grid entry: the looks drawn for one opponent must not repaint another.
     for i in range(GRID_ENTRIES):
         hue = i / GRID_ENTRIES
@@ -499,8 +499,8 @@ def finish_window():
         ]}
 
 
-def track_scene(name, spec):
-    line = Centreline(spec["points"], spec["start"])
+def track_scene(name, layout):
+    line = Centreline(layout["points"], layout["start"])
     length = line.length
     print(f"{name}: lap {length:.0f} m, tightest bend radius {line.min_radius():.0f} m")
     lower = name.lower()
@@ -656,8 +656,8 @@ def main():
     small_assets()
     for i in range(GRID_ENTRIES):
         write(f"templates/race/opponent_{i:02d}.json", opponent_template(i))
-    for name, spec in TRACKS.items():
-        write(f"scenes/{name}.json", track_scene(name, spec))
+    for name, layout in TRACKS.items():
+        write(f"scenes/{name}.json", track_scene(name, layout))
 
 
 if __name__ == "__main__":
