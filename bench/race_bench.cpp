@@ -2,6 +2,7 @@
 // the nitro), one skid-mark section added to the ring, and whole races from the menu back to the menu.
 #include <benchmark/benchmark.h>
 
+#include "GameDriver.h"
 #include "camera/SkidMarkRing.h"
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
@@ -13,26 +14,14 @@
 #include "race/TouchHold.h"
 
 using namespace engine;
+using testsupport::click;
+using testsupport::frames;
+using testsupport::framesUntil;
 
 namespace {
-constexpr double kDt = 1.0 / 60.0;
-
-template <class F> bool framesUntil(F done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-        if (done()) return true;
-        GameLoop::frame(kDt);
-    }
-    return done();
-}
 
 StartGame* raceStart() {
     return World::instance().findComponent<StartGame>();
-}
-
-bool click(const char* path) {
-    GameObject* o = World::instance().findPath(path);
-    Button* b = o ? o->getComponent<Button>() : nullptr;
-    return b && b->click();
 }
 
 void bootTunedMenu() {
@@ -46,14 +35,14 @@ void bootTunedMenu() {
     prefs.setFloat("steerHelper0", 0.5f);
     GameLoop::boot("Menu");
     for (int i = 0; i < 10; ++i)
-        GameLoop::frame(kDt);
+        GameLoop::frame(testsupport::kFrameDt);
 }
 
 // From the menu: the level screen, then race level 1 until the car is released, with the autopilot
 // driving it.
 bool raceToRelease() {
     if (!click("Canvas/MainPanel/StartButton")) return false;
-    GameLoop::frame(kDt); // the level buttons set themselves up
+    GameLoop::frame(testsupport::kFrameDt); // the level buttons set themselves up
     if (!click("RaceLevels/1")) return false;
     if (!framesUntil([] { return World::instance().activeSceneName() == "Track1"; }, 600)) return false;
     if (!framesUntil([] { return raceStart() && !raceStart()->FinishTimer; }, 1200)) return false;
@@ -69,7 +58,7 @@ bool raceToMenu() {
     if (!click("FinishWindow/ExitBtn")) return false;
     if (!framesUntil([] { return World::instance().activeSceneName() == "Menu"; }, 600)) return false;
     for (int i = 0; i < 10; ++i)
-        GameLoop::frame(kDt);
+        GameLoop::frame(testsupport::kFrameDt);
     return true;
 }
 
@@ -81,10 +70,10 @@ void BM_RaceFrame(benchmark::State& state) {
     }
     World::instance().findPath("DriveCanvas/Controls/NitroBtn")->getComponent<TouchHold>()->Press();
     for (int i = 0; i < 120; ++i)
-        GameLoop::frame(kDt);
+        GameLoop::frame(testsupport::kFrameDt);
     int frames = 0;
     for (auto _ : state) {
-        GameLoop::frame(kDt);
+        GameLoop::frame(testsupport::kFrameDt);
         // A lap takes about a minute: start again before the finish so every frame is a racing one.
         if (++frames == 60 * 40) {
             state.PauseTiming();

@@ -41,15 +41,6 @@ std::vector<Ref<GameObject>> keptRoots() {
     return roots;
 }
 
-// Null (with the loader's console message) when the template cannot be built.
-GameObject* mount(const PrefabAsset& prefab, GameObject& parent) {
-    GameObject* o = World::instance().instantiate(prefab, &parent.transform());
-    if (!o) return nullptr;
-    o->transform().setLocalPosition(Vec3::zero());
-    o->transform().setLocalRotation(Quat{});
-    return o;
-}
-
 } // namespace
 
 GameObject* AICarsSetting::entry(int i) const {
@@ -213,7 +204,8 @@ void AICarsSetting::AICarsLook() {
         }
         if (store && descriptor && descriptor->SpoilerPoint &&
             spoilerIndex < static_cast<int>(store->Spoiler.size()) && store->Spoiler[spoilerIndex])
-            if (GameObject* spoiler = mount(*store->Spoiler[spoilerIndex], *descriptor->SpoilerPoint))
+            if (GameObject* spoiler =
+                    dressing::mount(*store->Spoiler[spoilerIndex], *descriptor->SpoilerPoint))
                 Cur = spoiler;
 
         const race::GridStep step = race::gridStep(GameCarsType, i);

@@ -17,6 +17,13 @@ namespace dressing {
 namespace {
 constexpr const char* kTyreNames[4] = {"tire_fl11", "tire_rl11", "tire_fr11", "tire_rr11"};
 
+Text* plateLabel(GameObject& car, std::string_view path) {
+    Transform* plate = car.transform().find(path);
+    Transform* first = plate ? plate->child(0) : nullptr;
+    return first ? first->gameObject().getComponent<Text>() : nullptr;
+}
+} // namespace
+
 GameObject* mount(const PrefabAsset& prefab, GameObject& parent) {
     GameObject* o = World::instance().instantiate(prefab, &parent.transform());
     if (!o) return nullptr;
@@ -24,13 +31,6 @@ GameObject* mount(const PrefabAsset& prefab, GameObject& parent) {
     o->transform().setLocalRotation(Quat{});
     return o;
 }
-
-Text* plateLabel(GameObject& car, std::string_view path) {
-    Transform* plate = car.transform().find(path);
-    Transform* first = plate ? plate->child(0) : nullptr;
-    return first ? first->gameObject().getComponent<Text>() : nullptr;
-}
-} // namespace
 
 int carNumber(GameObject& car, int fallback) {
     auto* d = car.getComponent<WheelColliderSelector>();

@@ -3,11 +3,16 @@
 // Shared by the race's AICarsSetting and the city's CityRunStarter.
 #include <vector>
 
+#include "platform/core/Asset.h"
 #include "platform/core/GameObject.h"
 
 class CustomStore;
 
 namespace dressing {
+
+// A copy of `prefab` as a child of `parent`, at its origin and unturned; null (with the loader's console
+// message) when the template cannot be built.
+engine::GameObject* mount(const engine::PrefabAsset& prefab, engine::GameObject& parent);
 
 // The spoiler saved for car `n`, mounted on the car's spoiler point; a stored index outside the catalogue
 // takes its first entry.

@@ -5,6 +5,7 @@
 
 #include "AllocationCounter.h"
 
+#include "GameDriver.h"
 #include "city/CityRunStarter.h"
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
@@ -14,21 +15,11 @@
 #include "platform/ui/Button.h"
 
 using namespace engine;
+using testsupport::click;
+using testsupport::frames;
+using testsupport::framesUntil;
 
-namespace {
-constexpr double kDt = 1.0 / 60.0;
-
-void frames(int n) {
-    for (int i = 0; i < n; ++i)
-        GameLoop::frame(kDt);
-}
-
-bool click(const char* path) {
-    GameObject* o = World::instance().findPath(path);
-    Button* b = o ? o->getComponent<Button>() : nullptr;
-    return b && b->click();
-}
-} // namespace
+namespace {} // namespace
 
 TEST(CityAllocation, SteadyNightDriveFramesAllocateNothing) {
     Log::setEcho(false);

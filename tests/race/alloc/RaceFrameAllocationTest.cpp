@@ -4,6 +4,7 @@
 
 #include "AllocationCounter.h"
 
+#include "GameDriver.h"
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -14,17 +15,11 @@
 #include "race/TouchHold.h"
 
 using namespace engine;
+using testsupport::click;
+using testsupport::frames;
+using testsupport::framesUntil;
 
 namespace {
-constexpr double kDt = 1.0 / 60.0;
-
-template <class F> bool framesUntil(F done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-        if (done()) return true;
-        GameLoop::frame(kDt);
-    }
-    return done();
-}
 
 StartGame* raceStart() {
     return World::instance().findComponent<StartGame>();
@@ -38,12 +33,12 @@ TEST(RaceAllocation, SteadyRaceFramesAllocateNothing) {
     GameLoop::configure(options);
     ASSERT_TRUE(GameLoop::boot("Menu"));
     for (int i = 0; i < 10; ++i)
-        GameLoop::frame(kDt);
+        GameLoop::frame(testsupport::kFrameDt);
     // The level screen opens from the garage's start button; its buttons set themselves up in the next frame.
     GameObject* start = World::instance().findPath("Canvas/MainPanel/StartButton");
     ASSERT_NE(start, nullptr);
     ASSERT_TRUE(start->getComponent<Button>()->click());
-    GameLoop::frame(kDt);
+    GameLoop::frame(testsupport::kFrameDt);
     GameObject* level = World::instance().findPath("RaceLevels/1");
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(level->getComponent<Button>()->click());
@@ -55,12 +50,12 @@ TEST(RaceAllocation, SteadyRaceFramesAllocateNothing) {
     GameObject* nitro = World::instance().findPath("DriveCanvas/Controls/NitroBtn");
     ASSERT_NE(nitro, nullptr);
     for (int i = 0; i < 240; ++i)
-        GameLoop::frame(kDt); // warm-up: routines done, marks mesh sized
+        GameLoop::frame(testsupport::kFrameDt); // warm-up: routines done, marks mesh sized
     nitro->getComponent<TouchHold>()->Press();
 
     testsupport::startCounting();
     for (int i = 0; i < 600; ++i)
-        GameLoop::frame(kDt);
+        GameLoop::frame(testsupport::kFrameDt);
     testsupport::stopCounting();
     EXPECT_EQ(testsupport::counted(), 0);
     EXPECT_FALSE(raceStart()->FinishTimer); // still racing
