@@ -2,9 +2,6 @@
 // their set-up frame, and one steady frame of them.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
@@ -17,15 +14,10 @@ void configureLevelsOnly() {
     if (done) return;
     done = true;
     engine::Log::setEcho(false);
-    auto dir = std::filesystem::temp_directory_path() / ("levels_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / "LevelsOnly.json")
-        << R"({ "scene": "LevelsOnly", "includes": ["menu/levels.json"],
-  "objects": [ { "name": "CustmizeTool", "components": [ { "type": "CustomStore" } ] },
-               { "name": "Canvas", "children": [ { "name": "MainPanel", "components": [ { "type": "ActiveSwitch" } ] } ] } ] })";
+    // The menu's level and advert file with a bare wallet and the garage panel the back button shows.
     engine::GameOptions options;
     options.prefsPath = ":memory:";
-    options.assetRoots.push_back(dir);
+    options.assetRoots.push_back(RACEGAME_TEST_DATA "/assets");
     engine::GameLoop::configure(options);
 }
 

@@ -4,10 +4,6 @@
 
 #include "AllocationCounter.h"
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -25,17 +21,11 @@ long allocationsOver(int frames) {
 
 TEST(MenuAllocation, SteadyFramesOfTheLevelListsAndAdvertsAllocateNothing) {
     engine::Log::setEcho(false);
-    // The menu's own level and advert file with a bare wallet and the garage panel that the level screen's
-    // back button shows, without the other subsystems' parts of the menu.
-    auto dir = std::filesystem::temp_directory_path() / ("levels_alloc_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / "LevelsOnly.json")
-        << R"({ "scene": "LevelsOnly", "includes": ["menu/levels.json"],
-  "objects": [ { "name": "CustmizeTool", "components": [ { "type": "CustomStore" } ] },
-               { "name": "Canvas", "children": [ { "name": "MainPanel", "components": [ { "type": "ActiveSwitch" } ] } ] } ] })";
+    // LevelsOnly: the menu's own level and advert file with a bare wallet and the garage panel that the level
+    // screen's back button shows, without the other subsystems' parts of the menu.
     engine::GameOptions options;
     options.prefsPath = ":memory:";
-    options.assetRoots.push_back(dir);
+    options.assetRoots.push_back(RACEGAME_TEST_DATA "/assets");
     engine::GameLoop::configure(options);
     ASSERT_TRUE(engine::GameLoop::boot("LevelsOnly"));
     // There is no garage here to open the level screen from: shown directly.
@@ -53,7 +43,6 @@ TEST(MenuAllocation, SteadyFramesOfTheLevelListsAndAdvertsAllocateNothing) {
     engine::GameLoop::frame(1.0 / 60.0);
     EXPECT_EQ(allocationsOver(60), 0); // the bar filling, before the load at the end
     engine::World::instance().reset();
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace
