@@ -1,15 +1,9 @@
 // News picture figures: decoding runs on the game thread, so its cost is a frame's hitch.
 #include <benchmark/benchmark.h>
 
-#include <png.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
-#include <jpeglib.h>
-
+#include "PictureFiles.h"
 #include "platform/image/Picture.h"
 
 namespace {
@@ -27,46 +21,11 @@ std::vector<uint8_t> pattern(int w, int h) {
 }
 
 std::vector<uint8_t> png(int side) {
-    auto rgb = pattern(side, side);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = side;
-    image.height = side;
-    image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr);
-    std::vector<uint8_t> out(size);
-    png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr);
-    out.resize(size);
-    return out;
+    return testsupport::encodePng(side, side, pattern(side, side), false);
 }
 
 std::vector<uint8_t> jpeg(int side) {
-    auto rgb = pattern(side, side);
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buf = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buf, &size);
-    c.image_width = side;
-    c.image_height = side;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 85, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = &rgb[static_cast<size_t>(c.next_scanline) * side * 3];
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<uint8_t> out(buf, buf + size);
-    jpeg_destroy_compress(&c);
-    std::free(buf);
-    return out;
+    return testsupport::encodeJpeg(side, side, pattern(side, side), 85);
 }
 
 void decode(benchmark::State& state, const std::vector<uint8_t>& data) {

@@ -1,12 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <png.h>
-
-#include <cstdio>
-#include <cstring>
-
-#include <jpeglib.h>
-
+#include "PictureFiles.h"
 #include "platform/image/Picture.h"
 
 using namespace engine;
@@ -16,51 +10,17 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes encodePng(int w, int h) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    Bytes rgba(static_cast<size_t>(w) * h * 4);
     for (size_t i = 0; i < rgba.size(); ++i)
         rgba[i] = static_cast<uint8_t>(i * 7);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = w;
-    image.height = h;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-    Bytes out(size);
-    png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
-    out.resize(size);
-    return out;
+    return testsupport::encodePng(w, h, rgba, true);
 }
 
 Bytes encodeJpeg(int w, int h, bool progressive = false) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buf = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buf, &size);
-    c.image_width = w;
-    c.image_height = h;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    if (progressive) jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
-    for (int x = 0; x < w; ++x)
-        row[x * 3] = 200; // red everywhere
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes out(buf, buf + size);
-    jpeg_destroy_compress(&c);
-    free(buf);
-    return out;
+    Bytes rgb(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        rgb[i] = 200; // red everywhere
+    return testsupport::encodeJpeg(w, h, rgb, 95, progressive);
 }
 
 uint32_t crc32(const uint8_t* p, size_t n) {
