@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestWorld.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
 #include "platform/core/Register.h"
@@ -48,14 +49,8 @@ const ComponentRegistrar<Probe> reg("TestProbe", [](auto& t) {
 
 class WorldTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        World::instance().reset();
-        Log::setEcho(false);
-        Log::clear();
-        AssetDatabase::instance().clearRoots();
-        AssetDatabase::instance().addRoot(RACEGAME_TEST_DATA "/assets");
-    }
-    World& w = World::instance();
+  void SetUp() override { testsupport::resetWorldWithTestAssets(); }
+  World& w = World::instance();
 };
 
 TEST_F(WorldTest, ComponentMomentsRunInOrderAndStartPrecedesFirstUpdate) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "TestWorld.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -12,12 +13,8 @@ namespace rendertest {
 class RenderFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::World::instance().reset();
+        testsupport::resetWorldWithTestAssets();
         engine::Time::setTimeScale(1);
-        engine::Log::setEcho(false);
-        engine::Log::clear();
-        engine::AssetDatabase::instance().clearRoots();
-        engine::AssetDatabase::instance().addRoot(RACEGAME_TEST_DATA "/assets");
     }
     void TearDown() override {
         engine::World::instance().reset();

@@ -2,6 +2,7 @@
 // scene data.
 #include <gtest/gtest.h>
 
+#include "TestWorld.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
 #include "platform/core/Register.h"
@@ -32,13 +33,7 @@ void expectColor(const Color& c, float r, float g, float b) {
 
 class ColorPickerScene : public ::testing::Test {
   protected:
-    void SetUp() override {
-        World::instance().reset();
-        Log::setEcho(false);
-        Log::clear();
-        AssetDatabase::instance().clearRoots();
-        AssetDatabase::instance().addRoot(RACEGAME_TEST_DATA "/assets");
-    }
+    void SetUp() override { testsupport::resetWorldWithTestAssets(); }
     void TearDown() override { World::instance().reset(); }
 };
 

@@ -2,6 +2,7 @@
 // A world with ground and the test car from tests/data, stepped by hand at the physics rate.
 #include <gtest/gtest.h>
 
+#include "TestWorld.h"
 #include "platform/core/Asset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -17,11 +18,7 @@ namespace engine::testing {
 class DriveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::instance().reset();
-        Log::setEcho(false);
-        Log::clear();
-        AssetDatabase::instance().clearRoots();
-        AssetDatabase::instance().addRoot(RACEGAME_TEST_DATA "/assets");
+        testsupport::resetWorldWithTestAssets();
         Physics::setWheelSubsteps(8);
     }
     void TearDown() override { World::instance().reset(); }
