@@ -5,45 +5,29 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Register.h"
 #include "platform/render/EnabledProperty.h"
 #include "platform/render/Screen.h"
 
 namespace engine {
-namespace {
-// Enabled cameras on active objects, in creation order: kept by onEnable and onDisable so that finding the
-// main camera walks a handful of entries, not the scene.
-std::vector<Camera*>& liveCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-void forget(Camera* c) {
-    auto& v = liveCameras();
-    v.erase(std::remove(v.begin(), v.end(), c), v.end());
-}
-} // namespace
 
 void Camera::onEnable() {
-    auto& v = liveCameras();
-    if (std::find(v.begin(), v.end(), this) != v.end()) return;
-    uint64_t order = gameObject().creationOrder();
-    auto pos = std::find_if(v.begin(), v.end(),
-                            [order](Camera* c) { return c->gameObject().creationOrder() > order; });
-    v.insert(pos, this);
+    LiveList<Camera>::add(this);
 }
 
 Camera::~Camera() {
-    forget(this);
+    LiveList<Camera>::remove(this);
 }
 void Camera::onDisable() {
-    forget(this);
+    LiveList<Camera>::remove(this);
 }
 void Camera::onDestroy() {
-    forget(this);
+    LiveList<Camera>::remove(this);
 }
 
 Camera* Camera::main() {
-    for (Camera* c : liveCameras())
+    for (Camera* c : LiveList<Camera>::items())
         if (c->isActiveAndEnabled() && !c->destroyPending() && c->gameObject().compareTag("MainCamera"))
             return c;
     return nullptr;
@@ -51,7 +35,7 @@ Camera* Camera::main() {
 
 void Camera::allCameras(std::vector<Camera*>& out) {
     out.clear();
-    for (Camera* c : liveCameras())
+    for (Camera* c : LiveList<Camera>::items())
         if (c->isActiveAndEnabled()) out.push_back(c);
 }
 

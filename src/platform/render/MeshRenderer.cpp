@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Register.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -12,6 +13,19 @@ namespace engine {
 std::shared_ptr<Mesh> MeshRenderer::drawnMesh() const {
     auto* f = gameObject().getComponent<MeshFilter>();
     return f ? f->sharedMesh : nullptr;
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::live() {
+    return LiveList<MeshRenderer>::items();
+}
+MeshRenderer::~MeshRenderer() {
+    LiveList<MeshRenderer>::remove(this);
+}
+void MeshRenderer::onEnable() {
+    LiveList<MeshRenderer>::add(this);
+}
+void MeshRenderer::onDisable() {
+    LiveList<MeshRenderer>::remove(this);
 }
 
 Bounds MeshRenderer::bounds() const {

@@ -11,6 +11,12 @@ class MeshRenderer : public Renderer {
     // The mesh of the MeshFilter on the same object, or null.
     std::shared_ptr<Mesh> drawnMesh() const;
     Bounds bounds() const override;
+    // The enabled mesh renderers on active objects, in creation order: what the window draws.
+    static const std::vector<MeshRenderer*>& live();
+
+    ~MeshRenderer() override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/LiveList.h"
 #include "platform/core/Register.h"
 #include "platform/core/Time.h"
 #include "platform/render/EnabledProperty.h"
@@ -27,7 +28,18 @@ void ParticleSystem::awake() {
     ensureCapacity();
 }
 
+const std::vector<ParticleSystem*>& ParticleSystem::live() {
+    return LiveList<ParticleSystem>::items();
+}
+ParticleSystem::~ParticleSystem() {
+    LiveList<ParticleSystem>::remove(this);
+}
+void ParticleSystem::onDisable() {
+    LiveList<ParticleSystem>::remove(this);
+}
+
 void ParticleSystem::onEnable() {
+    LiveList<ParticleSystem>::add(this);
     if (playOnAwake) play();
 }
 

@@ -38,8 +38,13 @@ class ParticleSystem : public Component {
     int particleCount() const { return count_; }
     float time() const { return time_; }
 
+    // The enabled particle systems on active objects, in creation order: what the window draws.
+    static const std::vector<ParticleSystem*>& live();
+
+    ~ParticleSystem() override;
     void awake() override;
     void onEnable() override;
+    void onDisable() override;
     void update() override;
 
   private:

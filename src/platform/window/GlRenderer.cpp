@@ -218,8 +218,6 @@ bool GlRenderer::init(std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    renderers_.reserve(1024);
-    particles_.reserve(64);
     return true;
 }
 
@@ -299,17 +297,6 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<Mesh>& mesh) {
     return &g;
 }
 
-void GlRenderer::collect() {
-    renderers_.clear();
-    particles_.clear();
-    World& w = World::instance();
-    for (Scene* s : {&w.activeScene(), &w.persistentScene()})
-        for (GameObject* root : s->roots()) {
-            root->getComponentsInChildren<MeshRenderer>(renderers_);
-            root->getComponentsInChildren<ParticleSystem>(particles_);
-        }
-}
-
 void GlRenderer::evictDead() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.owner.expired()) {
@@ -337,7 +324,6 @@ void GlRenderer::render(int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(0.1f, 0.1f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    collect();
     Camera::allCameras(cameras_);
     std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* c : cameras_) drawCamera(*c, width, height);
@@ -446,7 +432,7 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
     glUniform1i(meshU_.tex, 0);
     glActiveTexture(GL_TEXTURE0);
 
-    for (MeshRenderer* r : renderers_) {
+    for (MeshRenderer* r : MeshRenderer::live()) {
         if (!r->isActiveAndEnabled() || !camera.drawsLayer(r->gameObject().layer())) continue;
         GpuMesh* g = meshFor(r->drawnMesh());
         if (!g) continue;
@@ -484,7 +470,7 @@ void GlRenderer::drawParticles(const Mat4& view, const Mat4& proj, const Camera&
     glUniformMatrix4fv(particleU_.proj, 1, GL_FALSE, proj.m);
     glBindVertexArray(quadVao_);
     glDepthMask(GL_FALSE);
-    for (ParticleSystem* p : particles_) {
+    for (ParticleSystem* p : ParticleSystem::live()) {
         if (!p->isActiveAndEnabled() || p->particleCount() == 0 || !camera.drawsLayer(p->gameObject().layer())) continue;
         Transform& t = p->transform();
         Vec3 origin = t.position(), dir = t.forward();

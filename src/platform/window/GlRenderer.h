@@ -53,7 +53,6 @@ private:
     void drawCamera(Camera& camera, int width, int height);
     void drawSky(const Mat4& viewRotation, const Mat4& proj);
     void drawParticles(const Mat4& view, const Mat4& proj, const Camera& camera);
-    void collect();
     void evictDead();
 
     unsigned program_ = 0, skyProgram_ = 0, particleProgram_ = 0;
@@ -64,8 +63,6 @@ private:
     unsigned white_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
-    std::vector<MeshRenderer*> renderers_;
-    std::vector<ParticleSystem*> particles_;
     std::vector<Camera*> cameras_;
     uint64_t frame_ = 0;
 };
