@@ -50,7 +50,7 @@ unsigned nextCodepoint(const char*& s, const char* end) {
 // The corners of the rectangle a..b turned by `degrees` counter-clockwise about `pivot` (screen pixels, y
 // down), in the order top-left, top-right, bottom-right, bottom-left.
 void rotatedCorners(ImVec2 a, ImVec2 b, ImVec2 pivot, float degrees, ImVec2 out[4]) {
-    const float t = degrees * 3.14159265f / 180.0f, c = std::cos(t), s = std::sin(t);
+    const float t = degrees * kDeg2Rad, c = std::cos(t), s = std::sin(t);
     const ImVec2 in[4] = {a, ImVec2(b.x, a.y), b, ImVec2(a.x, b.y)};
     for (int k = 0; k < 4; ++k) {
         float dx = in[k].x - pivot.x, dy = pivot.y - in[k].y; // y up for the turn
