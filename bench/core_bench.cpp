@@ -12,19 +12,22 @@ struct Spinner : engine::Component {
     float angle = 0;
     void update() override { angle += 1.0f; }
 };
-const engine::ComponentRegistrar<Spinner> reg("BenchSpinner", [](auto& t) { t.field("angle", &Spinner::angle); });
+const engine::ComponentRegistrar<Spinner> reg("BenchSpinner",
+                                              [](auto& t) { t.field("angle", &Spinner::angle); });
 
 void populate(int n) {
     auto& w = engine::World::instance();
     w.reset();
-    for (int i = 0; i < n; ++i) w.createObject("Object" + std::to_string(i))->addComponent<Spinner>();
+    for (int i = 0; i < n; ++i)
+        w.createObject("Object" + std::to_string(i))->addComponent<Spinner>();
     w.frame(1.0 / 60.0);
 }
 
 void BM_FrameOf2000Objects(benchmark::State& state) {
     populate(2000);
     auto& w = engine::World::instance();
-    for (auto _ : state) w.frame(1.0 / 60.0);
+    for (auto _ : state)
+        w.frame(1.0 / 60.0);
     w.reset();
 }
 BENCHMARK(BM_FrameOf2000Objects);
@@ -34,7 +37,8 @@ void BM_FindByNameAmong2000(benchmark::State& state) {
     auto& w = engine::World::instance();
     int i = 0;
     const std::string names[4] = {"Object7", "Object1999", "Object1000", "Missing"};
-    for (auto _ : state) benchmark::DoNotOptimize(w.find(names[i++ & 3]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.find(names[i++ & 3]));
     w.reset();
 }
 BENCHMARK(BM_FindByNameAmong2000);

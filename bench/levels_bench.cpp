@@ -2,7 +2,6 @@
 // their set-up frame, and one steady frame of them.
 #include <benchmark/benchmark.h>
 
-
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

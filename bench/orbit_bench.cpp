@@ -17,7 +17,8 @@ void bootMenu(const char* platform) {
     engine::GameLoop::configure(options);
     engine::GameLoop::boot("Menu");
     engine::Input::reset();
-    for (int i = 0; i < 240; ++i) engine::GameLoop::frame(1.0 / 60.0); // past the level-up payout wait
+    for (int i = 0; i < 240; ++i)
+        engine::GameLoop::frame(1.0 / 60.0); // past the level-up payout wait
 }
 
 void BM_MenuFrameMouseOrbit(benchmark::State& state) {

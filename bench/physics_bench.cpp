@@ -35,13 +35,15 @@ void setUpTrack(int cars) {
         car->getComponent<VehicleController>()->controlMode = ControlMode::Computer;
         AiDriver::engage(*car, true)->laneOffset = i % 2 ? 2.5f : -2.5f;
     }
-    for (int i = 0; i < 250; ++i) w.frame(0.02);
+    for (int i = 0; i < 250; ++i)
+        w.frame(0.02);
 }
 
 // The whole fixed step: the drivers and controllers (fixedUpdate), then the physics step.
 void BM_PhysicsStep20Cars(benchmark::State& state) {
     setUpTrack(20);
-    for (auto _ : state) World::instance().frame(0.02);
+    for (auto _ : state)
+        World::instance().frame(0.02);
     state.counters["cars"] = 20;
     World::instance().reset();
 }
@@ -70,7 +72,8 @@ void BM_RaycastDownOntoTheTrack(benchmark::State& state) {
     float x = 0;
     for (auto _ : state) {
         x = x > 200 ? 0 : x + 0.7f;
-        benchmark::DoNotOptimize(Physics::raycast({x, 5, 100}, {0, -1, 0}, 10, Physics::kDefaultRaycastLayers, hit));
+        benchmark::DoNotOptimize(
+            Physics::raycast({x, 5, 100}, {0, -1, 0}, 10, Physics::kDefaultRaycastLayers, hit));
     }
     World::instance().reset();
 }

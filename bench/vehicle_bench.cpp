@@ -17,19 +17,22 @@ void startRace() {
     AssetDatabase::instance().clearRoots();
     AssetDatabase::instance().addRoot(RACEGAME_TEST_DATA "/assets");
     w.loadSceneNow("TestTrackRace");
-    for (int i = 0; i < 300; ++i) w.frame(1.0 / 60.0); // off the grid and racing
+    for (int i = 0; i < 300; ++i)
+        w.frame(1.0 / 60.0); // off the grid and racing
 }
 
 void BM_RaceFrame6Cars(benchmark::State& state) {
     startRace();
-    for (auto _ : state) World::instance().frame(1.0 / 60.0);
+    for (auto _ : state)
+        World::instance().frame(1.0 / 60.0);
     World::instance().reset();
 }
 BENCHMARK(BM_RaceFrame6Cars)->Unit(benchmark::kMicrosecond);
 
 void BM_RaceFrameWithStep6Cars(benchmark::State& state) {
     startRace();
-    for (auto _ : state) World::instance().frame(0.02);
+    for (auto _ : state)
+        World::instance().frame(0.02);
     World::instance().reset();
 }
 BENCHMARK(BM_RaceFrameWithStep6Cars)->Unit(benchmark::kMicrosecond);

@@ -28,9 +28,11 @@ void BM_RaceFrameDrawn1280x720(benchmark::State& state) {
     prefs.setString("GameMode", "Race");
     // The menu's garage objects are what a race builds the player's car from.
     engine::GameLoop::boot("Menu");
-    for (int i = 0; i < 3; ++i) engine::GameLoop::frame(1.0 / 60.0);
+    for (int i = 0; i < 3; ++i)
+        engine::GameLoop::frame(1.0 / 60.0);
     engine::World::instance().loadSceneNow("Track1");
-    for (int i = 0; i < 600; ++i) engine::GameLoop::frame(1.0 / 60.0);
+    for (int i = 0; i < 600; ++i)
+        engine::GameLoop::frame(1.0 / 60.0);
     for (auto _ : state) {
         window.pumpEvents();
         engine::GameLoop::frame(1.0 / 60.0);

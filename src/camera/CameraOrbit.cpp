@@ -41,7 +41,8 @@ void CameraOrbit::lateUpdate() {
         const float k = dpi < kReferenceDpi ? 1.0f : dpi / kReferenceDpi;
         const engine::Vec2 p = Input::pointer();
         // The pointer counts from the bottom-left corner; the excluded rectangle hangs from the top-left.
-        if (p.x < kExcludedWidth * k && static_cast<float>(engine::Screen::height()) - p.y < kExcludedHeight * k)
+        if (p.x < kExcludedWidth * k &&
+            static_cast<float>(engine::Screen::height()) - p.y < kExcludedHeight * k)
             return;
         engine::Cursor::setVisible(false);
         engine::Cursor::setLockState(engine::CursorLockMode::Locked);

@@ -6,15 +6,15 @@
 #include "platform/core/GameObject.h"
 
 class CameraOrbit : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> target;
-    float distance = 10; // m from the target's position
-    float xSpeed = 250;  // yaw gain
-    float ySpeed = 120;  // pitch gain
-    float yMinLimit = -20; // degrees
-    float yMaxLimit = 80;  // degrees
-    float x = 0;           // yaw, degrees; not limited
-    float y = 0;           // pitch, degrees
+    float distance = 10;    // m from the target's position
+    float xSpeed = 250;     // yaw gain
+    float ySpeed = 120;     // pitch gain
+    float yMinLimit = -20;  // degrees
+    float yMaxLimit = 80;   // degrees
+    float x = 0;            // yaw, degrees; not limited
+    float y = 0;            // pitch, degrees
     float prevDistance = 0; // the distance of the last placement by a zoom
 
     void start() override;
@@ -29,6 +29,6 @@ public:
     static constexpr float kExcludedHeight = 250;
     static constexpr float kMinDistance = 2;
 
-private:
+  private:
     void place();
 };

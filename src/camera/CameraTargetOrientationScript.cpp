@@ -13,7 +13,8 @@ using engine::Vec3;
 void CameraTargetOrientationScript::start() {
     camera_.reset(gameObject().getComponent<engine::Camera>());
     if (!target) {
-        engine::Log::warning("CameraTargetOrientationScript on " + gameObject().name() + ": no target to look at");
+        engine::Log::warning("CameraTargetOrientationScript on " + gameObject().name() +
+                             ": no target to look at");
         return;
     }
     const Vec3 focus = target->transform().position();
@@ -23,8 +24,10 @@ void CameraTargetOrientationScript::start() {
 
 void CameraTargetOrientationScript::lateUpdate() {
     const auto& touches = Input::touches();
-    if (enableRotation && touches.size() == 1) swing(touches[0].deltaPosition.x);
-    else if (touches.size() == 2) pinch();
+    if (enableRotation && touches.size() == 1)
+        swing(touches[0].deltaPosition.x);
+    else if (touches.size() == 2)
+        pinch();
 }
 
 void CameraTargetOrientationScript::swing(float horizontalMovement) {
@@ -42,12 +45,14 @@ void CameraTargetOrientationScript::swing(float horizontalMovement) {
 
 void CameraTargetOrientationScript::pinch() {
     if (!camera_) {
-        engine::Log::warnOnce("CameraTargetOrientationScript.camera",
-                              "CameraTargetOrientationScript on " + gameObject().name() + ": no camera to zoom");
+        engine::Log::warnOnce("CameraTargetOrientationScript.camera", "CameraTargetOrientationScript on " +
+                                                                          gameObject().name() +
+                                                                          ": no camera to zoom");
         return;
     }
     const auto& t = Input::touches();
-    const float before = ((t[0].position - t[0].deltaPosition) - (t[1].position - t[1].deltaPosition)).length();
+    const float before =
+        ((t[0].position - t[0].deltaPosition) - (t[1].position - t[1].deltaPosition)).length();
     const float now = (t[0].position - t[1].position).length();
     // Spreading the fingers narrows the view (zooms in).
     camera_->fieldOfView =
@@ -55,12 +60,13 @@ void CameraTargetOrientationScript::pinch() {
 }
 
 namespace {
-const engine::ComponentRegistrar<CameraTargetOrientationScript> reg("CameraTargetOrientationScript", [](auto& t) {
-    t.field("enableRotation", &CameraTargetOrientationScript::enableRotation);
-    t.field("target", &CameraTargetOrientationScript::target);
-    t.field("_smoothness", &CameraTargetOrientationScript::_smoothness);
-    t.field("_cameraOffset", &CameraTargetOrientationScript::_cameraOffset);
-    t.field("rotationSpeedTouch", &CameraTargetOrientationScript::rotationSpeedTouch);
-    t.field("zoomSpeedTouch", &CameraTargetOrientationScript::zoomSpeedTouch);
-});
+const engine::ComponentRegistrar<CameraTargetOrientationScript>
+    reg("CameraTargetOrientationScript", [](auto& t) {
+        t.field("enableRotation", &CameraTargetOrientationScript::enableRotation);
+        t.field("target", &CameraTargetOrientationScript::target);
+        t.field("_smoothness", &CameraTargetOrientationScript::_smoothness);
+        t.field("_cameraOffset", &CameraTargetOrientationScript::_cameraOffset);
+        t.field("rotationSpeedTouch", &CameraTargetOrientationScript::rotationSpeedTouch);
+        t.field("zoomSpeedTouch", &CameraTargetOrientationScript::zoomSpeedTouch);
+    });
 } // namespace

@@ -11,13 +11,13 @@ class Camera;
 }
 
 class CameraTargetOrientationScript : public engine::Component {
-public:
+  public:
     bool enableRotation = true;
     engine::Ref<engine::GameObject> target;
-    float _smoothness = 0.5f;          // fraction of the way to the destination closed each frame
-    engine::Vec3 _cameraOffset{};      // camera position minus target position, turned by each swipe
-    float rotationSpeedTouch = 5;      // degrees of swing per frame at full swipe speed
-    float zoomSpeedTouch = 0.5f;       // degrees of field of view per pixel of pinch
+    float _smoothness = 0.5f;     // fraction of the way to the destination closed each frame
+    engine::Vec3 _cameraOffset{}; // camera position minus target position, turned by each swipe
+    float rotationSpeedTouch = 5; // degrees of swing per frame at full swipe speed
+    float zoomSpeedTouch = 0.5f;  // degrees of field of view per pixel of pinch
 
     static constexpr float kMinFieldOfView = 30;
     static constexpr float kMaxFieldOfView = 60;
@@ -26,7 +26,7 @@ public:
     // Late, after this frame's touches have moved anything else.
     void lateUpdate() override;
 
-private:
+  private:
     void swing(float horizontalMovement);
     void pinch();
     engine::Ref<engine::Camera> camera_;

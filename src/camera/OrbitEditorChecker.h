@@ -7,7 +7,7 @@ class CameraOrbit;
 class CameraTargetOrientationScript;
 
 class OrbitEditorChecker : public engine::Component {
-public:
+  public:
     engine::Ref<CameraOrbit> EditorCam;
     engine::Ref<CameraTargetOrientationScript> AndroidCam;
 

@@ -68,7 +68,8 @@ void CityRunStarter::FirstCarCheck() {
     }
     int index = garage->CarIndex;
     if (index < 0 || index >= static_cast<int>(garage->Cars.size()) || !garage->Cars[index]) {
-        Log::warning("CityRunStarter: car " + std::to_string(index) + " is not in the roster; car 0 is built");
+        Log::warning("CityRunStarter: car " + std::to_string(index) +
+                     " is not in the roster; car 0 is built");
         index = 0;
     }
     if (!garage->Cars[index]) return;

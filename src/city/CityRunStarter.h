@@ -18,7 +18,7 @@ class Text;
 class CustomStore;
 
 class CityRunStarter : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> TrafficArea;
     engine::Ref<engine::GameObject> CarHud;
     engine::Ref<engine::GameObject> pl;
@@ -42,7 +42,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     engine::Routine tripMeter();
     float speedKmh() const;
 };

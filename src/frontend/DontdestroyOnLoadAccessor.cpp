@@ -22,13 +22,18 @@ void DontdestroyOnLoadAccessor::onDestroy() {
 std::vector<Ref<GameObject>> DontdestroyOnLoadAccessor::GetAllRootsOfDontDestroyOnLoad() const {
     std::vector<Ref<GameObject>> roots;
     if (Scene* s = gameObject().scene())
-        for (GameObject* r : s->roots()) roots.emplace_back(r);
+        for (GameObject* r : s->roots())
+            roots.emplace_back(r);
     return roots;
 }
 
 namespace {
 const ComponentRegistrar<DontdestroyOnLoadAccessor> reg("DontdestroyOnLoadAccessor", [](auto& t) {
-    t.property("Instance", [](DontdestroyOnLoadAccessor&) -> Component* { return DontdestroyOnLoadAccessor::Instance(); });
-    t.property("RootCount", [](DontdestroyOnLoadAccessor& a) { return static_cast<int>(a.GetAllRootsOfDontDestroyOnLoad().size()); });
+    t.property("Instance", [](DontdestroyOnLoadAccessor&) -> Component* {
+        return DontdestroyOnLoadAccessor::Instance();
+    });
+    t.property("RootCount", [](DontdestroyOnLoadAccessor& a) {
+        return static_cast<int>(a.GetAllRootsOfDontDestroyOnLoad().size());
+    });
 });
 } // namespace

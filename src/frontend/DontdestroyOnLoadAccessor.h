@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 
 class DontdestroyOnLoadAccessor : public engine::Component {
-public:
+  public:
     static DontdestroyOnLoadAccessor* Instance() { return _instance.get(); }
     // A snapshot of the top-level objects of the set holding the accessor's own object (the kept set).
     std::vector<engine::Ref<engine::GameObject>> GetAllRootsOfDontDestroyOnLoad() const;

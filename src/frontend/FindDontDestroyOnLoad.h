@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.h"
 
 class FindDontDestroyOnLoad : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> rootsFromDontDestroyOnLoad;
     void start() override;
 };

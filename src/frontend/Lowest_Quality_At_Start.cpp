@@ -19,6 +19,7 @@ void Lowest_Quality_At_Start::onEnable() {
 namespace {
 const engine::ComponentRegistrar<Lowest_Quality_At_Start> reg("Lowest_Quality_At_Start", [](auto& t) {
     t.property("qualityLevel", [](Lowest_Quality_At_Start&) { return QualitySettings::qualityLevel(); });
-    t.property("maximumLODLevel", [](Lowest_Quality_At_Start&) { return QualitySettings::maximumLODLevel(); });
+    t.property("maximumLODLevel",
+               [](Lowest_Quality_At_Start&) { return QualitySettings::maximumLODLevel(); });
 });
 } // namespace

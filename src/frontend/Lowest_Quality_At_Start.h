@@ -4,6 +4,6 @@
 #include "platform/core/Component.h"
 
 class Lowest_Quality_At_Start : public engine::Component {
-public:
+  public:
     void onEnable() override;
 };

@@ -5,10 +5,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Register.h"
 #include "platform/prefs/PrefsStore.h"
-#include "progress/PrefKeys.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "progress/PrefKeys.h"
 
 namespace {
 using engine::PrefsStore;
@@ -43,7 +43,8 @@ void ProfileSetting::showPicture(int i) {
 
 void ProfileSetting::PicChooser(int i) {
     if (i < 0 || i >= static_cast<int>(Pics.size())) {
-        engine::Log::warning("ProfileSetting: avatar " + std::to_string(i) + " does not exist; choice ignored");
+        engine::Log::warning("ProfileSetting: avatar " + std::to_string(i) +
+                             " does not exist; choice ignored");
         return;
     }
     showPicture(i);

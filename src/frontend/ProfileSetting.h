@@ -14,7 +14,7 @@ class Text;
 } // namespace engine
 
 class ProfileSetting : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::Image>> Pics; // the avatars; entry i is avatar i
     engine::Ref<engine::Image> ProfilePic;
     engine::Ref<engine::Image> ProfilePic2;
@@ -31,6 +31,6 @@ public:
     void UserChooser();
     engine::Routine HeaderChecker();
 
-private:
+  private:
     void showPicture(int i);
 };

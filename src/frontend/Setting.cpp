@@ -4,12 +4,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Register.h"
 #include "platform/prefs/PrefsStore.h"
-#include "progress/PrefKeys.h"
 #include "platform/render/AudioSource.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "progress/PrefKeys.h"
 
 using engine::PrefsStore;
 using engine::QualitySettings;
@@ -22,10 +22,17 @@ void Setting::onEnable() {
     if (Version) Version->text = engine::Application::version();
     engine::Toggle* chosen = nullptr;
     switch (PrefsStore::instance().getInt(progress::kGameQuality)) {
-    case kLowPreset: chosen = G1.get(); break;
-    case kMediumPreset: chosen = G2.get(); break;
-    case kHighPreset: chosen = G3.get(); break;
-    default: return; // any other stored value (4, or 0 when missing) switches nothing
+    case kLowPreset:
+        chosen = G1.get();
+        break;
+    case kMediumPreset:
+        chosen = G2.get();
+        break;
+    case kHighPreset:
+        chosen = G3.get();
+        break;
+    default:
+        return; // any other stored value (4, or 0 when missing) switches nothing
     }
     if (!chosen) return;
     // The panel's own onEnable comes before its toggles join their group again, so the group cannot switch
@@ -40,9 +47,15 @@ void Setting::choose(int preset) {
     PrefsStore::instance().setInt(progress::kGameQuality, preset);
 }
 
-void Setting::High() { choose(kHighPreset); }
-void Setting::Med() { choose(kMediumPreset); }
-void Setting::Low() { choose(kLowPreset); }
+void Setting::High() {
+    choose(kHighPreset);
+}
+void Setting::Med() {
+    choose(kMediumPreset);
+}
+void Setting::Low() {
+    choose(kLowPreset);
+}
 
 void Setting::AudioSetup() {
     if (!Volume) {
@@ -56,8 +69,10 @@ void Setting::AudioSetup() {
     for (auto* source : found) {
         source->volume = v;
         // Exactly the slider's minimum of 0 mutes by pausing; anything above resumes where it stopped.
-        if (v == 0) source->pause();
-        else source->unPause();
+        if (v == 0)
+            source->pause();
+        else
+            source->unPause();
     }
     PrefsStore::instance().setFloat(progress::kGameVolume, v);
 }

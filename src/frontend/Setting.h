@@ -13,7 +13,7 @@ class Toggle;
 } // namespace engine
 
 class Setting : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::AudioSource>> Voices; // the sources found by the last AudioSetup
     engine::Ref<engine::Slider> Volume;                   // its minimum (0) mutes
     engine::Ref<engine::Text> Version;
@@ -35,6 +35,6 @@ public:
     // The volume slider's handler: applies to the sources present now, not to those created later.
     void AudioSetup();
 
-private:
+  private:
     void choose(int preset);
 };

@@ -7,10 +7,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Register.h"
 #include "platform/prefs/PrefsStore.h"
-#include "progress/PrefKeys.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Text.h"
+#include "progress/PrefKeys.h"
 
 using engine::PrefsStore;
 
@@ -45,7 +45,9 @@ void XPLevelSystem::awake() {
     prefs.setInt(progress::kXp, 0);
 }
 
-void XPLevelSystem::start() { XPChecker(); }
+void XPLevelSystem::start() {
+    XPChecker();
+}
 
 void XPLevelSystem::XPChecker() {
     auto& prefs = PrefsStore::instance();

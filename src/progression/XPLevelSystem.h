@@ -41,7 +41,7 @@ inline constexpr int kPayoutGas = 15;
 } // namespace progression
 
 class XPLevelSystem : public engine::Component {
-public:
+  public:
     engine::Ref<engine::ProgressBar> XProgress;
     engine::Ref<engine::Text> Leveltext;
     engine::Ref<engine::Text> XPtext; // its object also carries the bar's value-text view
@@ -62,6 +62,6 @@ public:
     void LevelUPReward(float Coin, float Gem, int Gas);
     engine::Routine AddCoin();
 
-private:
+  private:
     void refreshDisplay();
 };

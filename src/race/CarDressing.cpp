@@ -66,7 +66,8 @@ int fitRims(GameObject& car, CustomStore* store, int i, std::vector<Ref<GameObje
         }
     // A stored index may point past the catalogue: the stock wheels stay.
     if (i != 0 && (!store || i < 0 || i >= static_cast<int>(store->Rims.size()) || !store->Rims[i])) {
-        Log::warning(std::string(who) + ": rims " + std::to_string(i) + " are not in the catalogue; the stock wheels stay");
+        Log::warning(std::string(who) + ": rims " + std::to_string(i) +
+                     " are not in the catalogue; the stock wheels stay");
         i = 0;
     }
     for (int j = 0; j < 4; ++j) {
@@ -77,7 +78,8 @@ int fitRims(GameObject& car, CustomStore* store, int i, std::vector<Ref<GameObje
         fitted[j].reset();
         bool stock = i == 0;
         if (auto* own = wheel->getComponent<MeshRenderer>()) own->setEnabled(stock);
-        for (Transform* c : wt.children()) c->gameObject().setActive(stock);
+        for (Transform* c : wt.children())
+            c->gameObject().setActive(stock);
         if (stock) continue;
         // A car number without a size entry keeps the wheel's scale.
         if (n >= 0 && n < static_cast<int>(store->RimsSize.size())) {

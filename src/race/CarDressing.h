@@ -21,7 +21,8 @@ void fitSpoiler(engine::GameObject& car, CustomStore* store, int n);
 // Rim set `i` of the catalogue on the four wheels (0: the car's own wheels). `tyres` receives the wheel
 // objects (root first, then "Chassis"), `fitted` holds the rims fitted before and receives the new ones.
 // Returns the index actually fitted: one outside the catalogue leaves the stock wheels.
-int fitRims(engine::GameObject& car, CustomStore* store, int i, std::vector<engine::Ref<engine::GameObject>>& tyres,
+int fitRims(engine::GameObject& car, CustomStore* store, int i,
+            std::vector<engine::Ref<engine::GameObject>>& tyres,
             std::vector<engine::Ref<engine::GameObject>>& fitted, const char* who);
 
 // Both plates show the text saved for car `n`; plates under the root first, else under "Chassis".

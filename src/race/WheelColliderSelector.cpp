@@ -44,7 +44,8 @@ std::shared_ptr<Material> WheelColliderSelector::templateBody(const PrefabAsset&
     const Json* fields = car.root ? descriptorFields(*car.root, 0) : nullptr;
     const Json* body = fields ? &(*fields)["Body"] : nullptr;
     std::string kind, name;
-    if (!body || !body->is_string() || !AssetDatabase::instance().parseReference(body->get<std::string>(), kind, name) ||
+    if (!body || !body->is_string() ||
+        !AssetDatabase::instance().parseReference(body->get<std::string>(), kind, name) ||
         kind != "material") {
         Log::warnOnce("templateBody:" + car.name, "Car template " + car.name + " names no body material");
         return nullptr;
@@ -98,13 +99,17 @@ void WheelColliderSelector::onTriggerExit(Collider& volume) {
         ++PosCount;
         StartGame = raceStart();
         if (race::armsFinish(PosCount, isPlayer))
-            if (Transform* line = WP ? WP->transform().child(0) : nullptr) line->gameObject().setTag("Finish");
+            if (Transform* line = WP ? WP->transform().child(0) : nullptr)
+                line->gameObject().setTag("Finish");
         break;
-    case race::ExitKind::PlayerFinish: playerFinish(); break;
+    case race::ExitKind::PlayerFinish:
+        playerFinish();
+        break;
     case race::ExitKind::OpponentFinish:
         if (::StartGame* st = StartGame.get()) ++st->Position;
         break;
-    case race::ExitKind::Ignored: break;
+    case race::ExitKind::Ignored:
+        break;
     }
 }
 
@@ -118,8 +123,10 @@ void WheelColliderSelector::playerFinish() {
     }
     st->FinishTimer = true;
     if (GameObject* window = st->FinishWindow.get()) {
-        if (auto* states = window->getComponent<Animator>()) states->play("Finishwindow");
-        else if (auto* clip = window->getComponent<Animation>()) clip->playClip("Finishwindow");
+        if (auto* states = window->getComponent<Animator>())
+            states->play("Finishwindow");
+        else if (auto* clip = window->getComponent<Animation>())
+            clip->playClip("Finishwindow");
     }
     if (GameObject* controls = st->ControlUI.get()) controls->setActive(false);
     if (GameObject* hud = Hud.get()) hud->setActive(false);
@@ -143,8 +150,10 @@ void WheelColliderSelector::playerFinish() {
 void WheelColliderSelector::PosCheck() {
     PrefsStore& prefs = PrefsStore::instance();
     const std::string level = prefs.getString(progress::kCurrentLevel);
-    if (level.empty()) Log::warning("WheelColliderSelector: no \"CurrentLevel\"; the reward is paid, no level is marked");
-    else prefs.setString(level, progress::kComplete);
+    if (level.empty())
+        Log::warning("WheelColliderSelector: no \"CurrentLevel\"; the reward is paid, no level is marked");
+    else
+        prefs.setString(level, progress::kComplete);
     prefs.setInt(progress::kXp, prefs.getInt(progress::kXp) + race::kWinXp);
     prefs.setFloat(progress::kCoin, prefs.getFloat(progress::kCoin) + race::kWinCoins);
 }

@@ -21,19 +21,19 @@ class CameraChanger;
 class StartGame;
 
 class WheelColliderSelector : public engine::Component {
-public:
+  public:
     int CarNumber = 0;
-    std::shared_ptr<engine::Material> Body; // shared by every instance of the car model
+    std::shared_ptr<engine::Material> Body;         // shared by every instance of the car model
     std::vector<engine::Ref<engine::Wheel>> Wheels; // front, front, rear, rear
     engine::Ref<engine::GameObject> SpoilerPoint;
-    int PosCount = 0; // checkpoints driven out of
+    int PosCount = 0;                           // checkpoints driven out of
     engine::Ref<::CameraChanger> CameraChanger; // the race camera switcher, looked up when first needed
     engine::Ref<::StartGame> StartGame;         // the race's count-down and clock
-    engine::Ref<engine::GameObject> WP;  // the checkpoint container "W-P-C"
-    engine::Ref<engine::GameObject> Hud; // "CarHud"
-    std::string F1;                      // text shown for a win
-    std::string F2 = "SSSS";             // text shown for a loss
-    std::string CarTypeString;           // "Irani" or "Khareji"
+    engine::Ref<engine::GameObject> WP;         // the checkpoint container "W-P-C"
+    engine::Ref<engine::GameObject> Hud;        // "CarHud"
+    std::string F1;                             // text shown for a win
+    std::string F2 = "SSSS";                    // text shown for a loss
+    std::string CarTypeString;                  // "Irani" or "Khareji"
 
     // The `Body` material written in a car template's data, without creating the car; null (with a console
     // message) when the template has no descriptor or no body.
@@ -49,7 +49,7 @@ public:
     // the race.
     void onTriggerExit(engine::Collider& volume) override;
 
-private:
+  private:
     engine::Routine takeFinishTexts();
     void playerFinish();
 };

@@ -14,10 +14,9 @@ TEST(ClampAngle, WrapsOneTurnThenClamps) {
         float angle, min, max, want;
     };
     const Case cases[] = {
-        {10, -20, 80, 10},   {-25, -20, 80, -20}, {95, -20, 80, 80},
-        {370, 0, 360, 10},   {-370, -360, 360, -10},
-        {-200, -360, 360, -200}, // inside one turn: left alone
-        {725, -1000, 1000, 365}, // only one turn is taken off
+        {10, -20, 80, 10},       {-25, -20, 80, -20},     {95, -20, 80, 80}, {370, 0, 360, 10},
+        {-370, -360, 360, -10},  {-200, -360, 360, -200}, // inside one turn: left alone
+        {725, -1000, 1000, 365},                          // only one turn is taken off
         {360, 0, 360, 360},
     };
     for (const Case& c : cases)
@@ -25,7 +24,7 @@ TEST(ClampAngle, WrapsOneTurnThenClamps) {
 }
 
 class OrbitCamera : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setEcho(false);
         w.reset();

@@ -21,7 +21,8 @@ void bootStandIn(const char* platform) {
     engine::GameLoop::configure(options);
     ASSERT_TRUE(engine::GameLoop::boot("ProfileStandIn"));
     engine::Input::reset();
-    for (int i = 0; i < 120; ++i) engine::GameLoop::frame(1.0 / 60.0);
+    for (int i = 0; i < 120; ++i)
+        engine::GameLoop::frame(1.0 / 60.0);
 }
 } // namespace
 

@@ -18,10 +18,8 @@ TEST(GarageChange, StartUpShowsTheSavedGarageOnly) {
         bool reflection;
     } cases[] = {
         {0, {true, true, false}, false}, // the scene's own state
-        {1, {true, false, false}, false},
-        {2, {false, true, false}, true},
-        {3, {false, false, true}, true},
-        {7, {true, true, false}, false},
+        {1, {true, false, false}, false}, {2, {false, true, false}, true},
+        {3, {false, false, true}, true},  {7, {true, true, false}, false},
     };
     World& w = World::instance();
     for (const auto& c : cases) {

@@ -8,8 +8,8 @@ using progression::applyLevelRule;
 using progression::nextThreshold;
 
 TEST(LevelRule, ThresholdsGrowByHalfTruncated) {
-    const std::vector<int> expected = {2000,   3000,   4500,   6750,   10125,  15187,  22780, 34170,
-                                       51255,  76882,  115323, 172984, 259476, 389214, 583821};
+    const std::vector<int> expected = {2000,  3000,  4500,   6750,   10125,  15187,  22780, 34170,
+                                       51255, 76882, 115323, 172984, 259476, 389214, 583821};
     int needed = progression::kFirstThreshold;
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(needed, expected[i]) << "level " << i;
@@ -28,12 +28,10 @@ TEST(LevelRule, OneLevelPerCheck) {
         progression::LevelState want;
     };
     const Case cases[] = {
-        {0, 0, 2000, {0, 0, 2000, false}},
-        {0, 1999, 2000, {0, 1999, 2000, false}},
-        {0, 2000, 2000, {1, 0, 3000, true}},     // exactly the threshold counts
-        {0, 5000, 2000, {1, 3000, 3000, true}},  // several levels' worth still give one
-        {1, 3000, 3000, {2, 0, 4500, true}},
-        {4, 10125, 10125, {5, 0, 15187, true}},
+        {0, 0, 2000, {0, 0, 2000, false}},      {0, 1999, 2000, {0, 1999, 2000, false}},
+        {0, 2000, 2000, {1, 0, 3000, true}},    // exactly the threshold counts
+        {0, 5000, 2000, {1, 3000, 3000, true}}, // several levels' worth still give one
+        {1, 3000, 3000, {2, 0, 4500, true}},    {4, 10125, 10125, {5, 0, 15187, true}},
     };
     for (const Case& c : cases) {
         auto got = applyLevelRule(c.lvl, c.gathered, c.needed);

@@ -10,7 +10,8 @@ namespace testsupport {
 constexpr double kFrameDt = 1.0 / 60.0;
 
 inline void frames(int n, double dt = kFrameDt) {
-    for (int i = 0; i < n; ++i) engine::GameLoop::frame(dt);
+    for (int i = 0; i < n; ++i)
+        engine::GameLoop::frame(dt);
 }
 
 // Frames until `done()` holds, at most `limit`; whether it held.

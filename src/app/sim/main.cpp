@@ -26,9 +26,11 @@ int main(int argc, char** argv) {
     auto* prefsOpt = app.add_option("--prefs", prefs, "saved-progress database (\":memory:\" keeps nothing)");
     app.add_option("--set", sets, "override a setting: key=value")->take_all();
     app.add_option("--assets", assets, "extra asset folder searched before the game's own")->take_all();
-    auto* framesOpt = app.add_option("--frames", frames, "frames to run after the script (or instead of the demo)")
-                          ->check(CLI::NonNegativeNumber);
-    app.add_option("--trace-png", tracePng, "write a top-down picture of the run: ground, walls, waypoints, car paths");
+    auto* framesOpt =
+        app.add_option("--frames", frames, "frames to run after the script (or instead of the demo)")
+            ->check(CLI::NonNegativeNumber);
+    app.add_option("--trace-png", tracePng,
+                   "write a top-down picture of the run: ground, walls, waypoints, car paths");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -50,7 +52,8 @@ int main(int argc, char** argv) {
         }
         options.game.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
     }
-    for (const auto& a : assets) options.game.assetRoots.emplace_back(a);
+    for (const auto& a : assets)
+        options.game.assetRoots.emplace_back(a);
     options.game.headless = true;
     engine::GameLoop::configure(options.game);
 

@@ -23,14 +23,21 @@ std::string lower(std::string_view s) {
 }
 } // namespace
 
-std::string Application::version() { return RACEGAME_VERSION; }
-
-RuntimePlatform Application::platform() {
-    return lower(Settings::get("platform")) == "android" ? RuntimePlatform::Android : RuntimePlatform::Desktop;
+std::string Application::version() {
+    return RACEGAME_VERSION;
 }
 
-void Application::setHeadless(bool h) { headlessMode = h; }
-bool Application::headless() { return headlessMode; }
+RuntimePlatform Application::platform() {
+    return lower(Settings::get("platform")) == "android" ? RuntimePlatform::Android
+                                                         : RuntimePlatform::Desktop;
+}
+
+void Application::setHeadless(bool h) {
+    headlessMode = h;
+}
+bool Application::headless() {
+    return headlessMode;
+}
 
 bool Application::urlAllowed(std::string_view address) {
     size_t colon = address.find(':');
@@ -38,7 +45,8 @@ bool Application::urlAllowed(std::string_view address) {
     for (unsigned char c : address)
         if (c < 0x20 || c == 0x7f) return false; // no control characters in an address
     std::string scheme = lower(address.substr(0, colon));
-    if (!std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; }))
+    if (!std::all_of(scheme.begin(), scheme.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; }))
         return false;
     if (scheme == "http" || scheme == "https") return address.substr(colon).rfind("://", 0) == 0;
     std::string allowed = Settings::get("open_url_schemes");

@@ -8,7 +8,7 @@ namespace engine {
 enum class RuntimePlatform { Desktop, Android };
 
 class Application {
-public:
+  public:
     static std::string version();
     // From the "platform" setting: "android" emulates the phone (touch orbit camera, touch controls).
     static RuntimePlatform platform();
@@ -27,7 +27,7 @@ public:
     static inline bool screenNeverSleeps = false;
     static bool quitRequested() { return quitRequested_; }
 
-private:
+  private:
     static inline bool quitRequested_ = false;
 };
 

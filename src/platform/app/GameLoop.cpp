@@ -15,12 +15,16 @@ namespace engine {
 void GameLoop::configure(const GameOptions& options) {
     auto& assets = AssetDatabase::instance();
     assets.clearRoots();
-    for (const auto& r : options.assetRoots) assets.addRoot(r);
+    for (const auto& r : options.assetRoots)
+        assets.addRoot(r);
     assets.addRoot(std::filesystem::path(RACEGAME_SOURCE_DIR) / "assets");
     auto settingsFile = assets.resolve("settings.json");
-    if (settingsFile) Settings::load(settingsFile->string());
-    else Settings::loadDefaults();
-    for (const auto& [k, v] : options.settings) Settings::set(k, v);
+    if (settingsFile)
+        Settings::load(settingsFile->string());
+    else
+        Settings::loadDefaults();
+    for (const auto& [k, v] : options.settings)
+        Settings::set(k, v);
     Application::setHeadless(options.headless);
 
     std::string prefs = options.prefsPath;
@@ -31,7 +35,8 @@ void GameLoop::configure(const GameOptions& options) {
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        World::instance().beforeSceneLoadListeners.push_back([](const std::string&) { PrefsStore::instance().flush(); });
+        World::instance().beforeSceneLoadListeners.push_back(
+            [](const std::string&) { PrefsStore::instance().flush(); });
     }
 }
 
@@ -51,14 +56,19 @@ std::vector<std::function<void()>>& betweenFrames() {
 }
 } // namespace
 
-void GameLoop::addBetweenFrames(std::function<void()> work) { betweenFrames().push_back(std::move(work)); }
+void GameLoop::addBetweenFrames(std::function<void()> work) {
+    betweenFrames().push_back(std::move(work));
+}
 
 void GameLoop::frame(double dt) {
     World::instance().frame(dt);
     PrefsStore::instance().tick(Time::unscaledTime());
-    for (auto& work : betweenFrames()) work();
+    for (auto& work : betweenFrames())
+        work();
 }
 
-void GameLoop::shutdown() { PrefsStore::instance().close(); }
+void GameLoop::shutdown() {
+    PrefsStore::instance().close();
+}
 
 } // namespace engine

@@ -8,14 +8,15 @@
 namespace engine {
 
 struct GameOptions {
-    std::string prefsPath;  // empty: the "prefs_path" setting, then the per-user default; ":memory:" keeps nothing
+    std::string
+        prefsPath; // empty: the "prefs_path" setting, then the per-user default; ":memory:" keeps nothing
     std::vector<std::pair<std::string, std::string>> settings; // --set key=value, applied over settings.json
-    std::vector<std::filesystem::path> assetRoots;              // searched before the project's assets
+    std::vector<std::filesystem::path> assetRoots;             // searched before the project's assets
     bool headless = true;
 };
 
 class GameLoop {
-public:
+  public:
     static constexpr const char* kFirstScene = "Intro";
     // Settings, asset folders, the store; every program calls this once.
     static void configure(const GameOptions& options);

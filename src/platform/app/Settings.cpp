@@ -46,22 +46,32 @@ void Settings::load(const std::string& path) {
     }
     for (auto it = doc.root.begin(); it != doc.root.end(); ++it) {
         const Json& j = it.value();
-        if (j.is_string()) values()[it.key()] = j.get<std::string>();
-        else if (j.is_boolean()) values()[it.key()] = j.get<bool>() ? "true" : "false";
-        else if (j.is_number() || j.is_array()) values()[it.key()] = j.dump();
-        else Log::warning("settings: '" + it.key() + "' ignored: expected text, a number or a list");
+        if (j.is_string())
+            values()[it.key()] = j.get<std::string>();
+        else if (j.is_boolean())
+            values()[it.key()] = j.get<bool>() ? "true" : "false";
+        else if (j.is_number() || j.is_array())
+            values()[it.key()] = j.dump();
+        else
+            Log::warning("settings: '" + it.key() + "' ignored: expected text, a number or a list");
     }
 }
 
-void Settings::set(const std::string& key, const std::string& value) { values()[key] = value; }
+void Settings::set(const std::string& key, const std::string& value) {
+    values()[key] = value;
+}
 
 std::string Settings::get(std::string_view key) {
     auto it = values().find(key);
     return it == values().end() ? std::string() : it->second;
 }
 
-bool Settings::has(std::string_view key) { return values().find(key) != values().end(); }
+bool Settings::has(std::string_view key) {
+    return values().find(key) != values().end();
+}
 
-const std::map<std::string, std::string, std::less<>>& Settings::all() { return values(); }
+const std::map<std::string, std::string, std::less<>>& Settings::all() {
+    return values();
+}
 
 } // namespace engine

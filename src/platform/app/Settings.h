@@ -8,7 +8,7 @@
 namespace engine {
 
 class Settings {
-public:
+  public:
     // Reads the settings file; a missing or bad file leaves the built-in defaults, with a console message.
     static void load(const std::string& path);
     static void loadDefaults();

@@ -44,9 +44,13 @@ std::optional<std::filesystem::path> AssetDatabase::resolve(const std::filesyste
     return std::nullopt;
 }
 
-void AssetDatabase::registerKind(std::string kind, Loader loader) { loaders_[std::move(kind)] = std::move(loader); }
+void AssetDatabase::registerKind(std::string kind, Loader loader) {
+    loaders_[std::move(kind)] = std::move(loader);
+}
 
-bool AssetDatabase::isKind(std::string_view kind) const { return loaders_.count(std::string(kind)) != 0; }
+bool AssetDatabase::isKind(std::string_view kind) const {
+    return loaders_.count(std::string(kind)) != 0;
+}
 
 std::shared_ptr<Asset> AssetDatabase::load(std::string_view kind, std::string_view name, std::string& error) {
     std::string key = std::string(kind) + ":" + std::string(name);
@@ -92,30 +96,34 @@ bool readTextFile(const std::filesystem::path& path, std::string& out) {
 
 namespace {
 // Templates: assets/templates/<name>.json holding one object.
-const AssetKindRegistrar templates("template", [](const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-    auto path = AssetDatabase::instance().resolve("templates/" + name + ".json");
-    if (!path) {
-        error = "no template file templates/" + name + ".json";
-        return nullptr;
-    }
-    std::string text;
-    if (!readTextFile(*path, text)) {
-        error = "cannot read " + path->string();
-        return nullptr;
-    }
-    auto doc = std::make_shared<JsonDoc>();
-    if (!parseJsonDoc(std::move(text), path->string(), *doc, error)) return nullptr;
-    auto prefab = std::make_shared<PrefabAsset>();
-    const Json* root = &doc->root;
-    if (root->is_object() && root->contains("object")) root = &(*root)["object"];
-    if (!root->is_object()) {
-        error = path->string() + ":1:1: a template holds one object";
-        return nullptr;
-    }
-    prefab->root = root;
-    prefab->doc = std::move(doc);
-    return prefab;
-});
+const AssetKindRegistrar templates("template",
+                                   [](const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+                                       auto path =
+                                           AssetDatabase::instance().resolve("templates/" + name + ".json");
+                                       if (!path) {
+                                           error = "no template file templates/" + name + ".json";
+                                           return nullptr;
+                                       }
+                                       std::string text;
+                                       if (!readTextFile(*path, text)) {
+                                           error = "cannot read " + path->string();
+                                           return nullptr;
+                                       }
+                                       auto doc = std::make_shared<JsonDoc>();
+                                       if (!parseJsonDoc(std::move(text), path->string(), *doc, error))
+                                           return nullptr;
+                                       auto prefab = std::make_shared<PrefabAsset>();
+                                       const Json* root = &doc->root;
+                                       if (root->is_object() && root->contains("object"))
+                                           root = &(*root)["object"];
+                                       if (!root->is_object()) {
+                                           error = path->string() + ":1:1: a template holds one object";
+                                           return nullptr;
+                                       }
+                                       prefab->root = root;
+                                       prefab->doc = std::move(doc);
+                                       return prefab;
+                                   });
 } // namespace
 
 } // namespace engine

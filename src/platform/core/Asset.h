@@ -15,7 +15,7 @@
 namespace engine {
 
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     std::string kind; // "material", "template", ...
     std::string name; // as written after the colon; empty for an asset made at run time
@@ -29,13 +29,13 @@ public:
 
 // A stored object model ("template:cars/car0"): the object data, instantiated on demand.
 class PrefabAsset : public Asset {
-public:
+  public:
     std::shared_ptr<const JsonDoc> doc;
     const Json* root = nullptr; // the object inside the document
 };
 
 class AssetDatabase {
-public:
+  public:
     using Loader = std::function<std::shared_ptr<Asset>(const std::string& name, std::string& error)>;
     static AssetDatabase& instance();
 
@@ -50,8 +50,7 @@ public:
     bool isKind(std::string_view kind) const;
     // Cached; on failure null with a message in `error`.
     std::shared_ptr<Asset> load(std::string_view kind, std::string_view name, std::string& error);
-    template <class T>
-    std::shared_ptr<T> get(std::string_view kind, std::string_view name) {
+    template <class T> std::shared_ptr<T> get(std::string_view kind, std::string_view name) {
         std::string error;
         return std::dynamic_pointer_cast<T>(load(kind, name, error));
     }
@@ -59,7 +58,7 @@ public:
     bool parseReference(std::string_view text, std::string& kind, std::string& name) const;
     void clearCache() { cache_.clear(); }
 
-private:
+  private:
     std::vector<std::filesystem::path> roots_;
     std::unordered_map<std::string, Loader> loaders_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;

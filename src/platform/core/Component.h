@@ -16,7 +16,7 @@ struct Collision;
 struct TypeInfo;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -49,7 +49,7 @@ public:
     virtual void onCollisionExit(const Collision&) {}
     virtual void onDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     friend class SceneBuilder;
@@ -58,9 +58,9 @@ private:
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false; // onEnable delivered and not yet matched by onDisable
-    bool destroyed_ = false;     // onDestroy delivered
-    size_t worldIndex_ = 0;      // position in the world's list of components
+    bool enabledCalled_ = false;                  // onEnable delivered and not yet matched by onDisable
+    bool destroyed_ = false;                      // onDestroy delivered
+    size_t worldIndex_ = 0;                       // position in the world's list of components
     size_t frameIndex_ = static_cast<size_t>(-1); // position in its list of per-frame components, if there
 };
 

@@ -23,7 +23,7 @@ struct BoundCall {
 };
 
 class Event {
-public:
+  public:
     std::vector<BoundCall> calls;
 
     void addListener(std::function<void(const Value&)> f) { listeners_.push_back(std::move(f)); }
@@ -36,7 +36,7 @@ public:
     void invoke(std::span<const Value> dynamicArgs) const;
     size_t listenerCount() const { return listeners_.size(); }
 
-private:
+  private:
     std::vector<std::function<void(const Value&)>> listeners_;
 };
 

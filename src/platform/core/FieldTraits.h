@@ -19,7 +19,7 @@ namespace engine {
 
 // Writing objects back to data: paths inside the copied tree, handles for everything else.
 class SaveContext {
-public:
+  public:
     const GameObject* root = nullptr;
     std::vector<std::shared_ptr<Asset>> extraAssets;
     std::string objectReference(const GameObject* o) const;
@@ -28,13 +28,9 @@ public:
 };
 
 // Enum names, declared next to the enum with RACEGAME_ENUM(Type, "First", "Second", ...).
-template <class E>
-struct EnumNames {
-    static constexpr bool defined = false;
-};
-#define RACEGAME_ENUM(E, ...)                                                                                 \
-    template <>                                                                                              \
-    struct engine::EnumNames<E> {                                                                            \
+template <class E> struct EnumNames { static constexpr bool defined = false; };
+#define RACEGAME_ENUM(E, ...)                                                                                \
+    template <> struct engine::EnumNames<E> {                                                                \
         static constexpr bool defined = true;                                                                \
         static std::span<const char* const> names() {                                                        \
             static const char* const n[] = {__VA_ARGS__};                                                    \
@@ -44,28 +40,17 @@ struct EnumNames {
 
 // Plain data records nested in components (a friction curve), declared with RACEGAME_RECORD(Type) and
 // registered with RecordRegistrar.
-template <class T>
-struct IsRecord : std::false_type {};
-#define RACEGAME_RECORD(T)                                                                                    \
-    template <>                                                                                              \
-    struct engine::IsRecord<T> : std::true_type {};
+template <class T> struct IsRecord : std::false_type {};
+#define RACEGAME_RECORD(T)                                                                                   \
+    template <> struct engine::IsRecord<T> : std::true_type {};
 
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Element = T; };
+template <class T> struct IsSharedAsset : std::false_type {};
 template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {
-    using Target = T;
-};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {
-    using Element = T;
-};
-template <class T>
-struct IsSharedAsset : std::false_type {};
-template <class T>
-    requires std::is_base_of_v<Asset, T>
+requires std::is_base_of_v<Asset, T>
 struct IsSharedAsset<std::shared_ptr<T>> : std::true_type {
     using Target = T;
 };
@@ -90,23 +75,30 @@ void deferComponentRef(const std::string& path, LoadContext& ctx, const TypeInfo
                        std::function<void(Component*)> assign);
 } // namespace detail
 
-template <class T>
-struct FieldTraits;
+template <class T> struct FieldTraits;
 
-template <>
-struct FieldTraits<bool> {
+template <> struct FieldTraits<bool> {
     static constexpr FieldKind kind = FieldKind::Bool;
     static void load(bool& f, const Json& j, LoadContext& ctx) {
-        if (j.is_boolean()) f = j.get<bool>();
-        else if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1)) f = j.get<int64_t>() == 1;
-        else ctx.error("expected true or false");
+        if (j.is_boolean())
+            f = j.get<bool>();
+        else if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1))
+            f = j.get<int64_t>() == 1;
+        else
+            ctx.error("expected true or false");
     }
     static Json save(const bool& f, SaveContext&) { return f; }
     static Value get(const bool& f) { return Value::ofBool(f); }
     static bool set(bool& f, const Value& v) {
         if (v.kind == Value::Kind::String) {
-            if (v.s == "true" || v.s == "on" || v.s == "1") { f = true; return true; }
-            if (v.s == "false" || v.s == "off" || v.s == "0") { f = false; return true; }
+            if (v.s == "true" || v.s == "on" || v.s == "1") {
+                f = true;
+                return true;
+            }
+            if (v.s == "false" || v.s == "off" || v.s == "0") {
+                f = false;
+                return true;
+            }
             return false;
         }
         if (!v.isNumber()) return false;
@@ -116,21 +108,23 @@ struct FieldTraits<bool> {
 };
 
 template <class T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-struct FieldTraits<T> {
-    static constexpr FieldKind kind = std::is_integral_v<T> ? FieldKind::Int
-                                      : std::is_same_v<T, float> ? FieldKind::Float : FieldKind::Double;
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) struct FieldTraits<T> {
+    static constexpr FieldKind kind = std::is_integral_v<T>      ? FieldKind::Int
+                                      : std::is_same_v<T, float> ? FieldKind::Float
+                                                                 : FieldKind::Double;
     static void load(T& f, const Json& j, LoadContext& ctx) {
         double d;
         if (!detail::numberFrom(j, d)) return ctx.error("expected a number");
         if constexpr (std::is_integral_v<T>) {
-            if (d != static_cast<double>(static_cast<int64_t>(d))) return ctx.error("expected a whole number");
+            if (d != static_cast<double>(static_cast<int64_t>(d)))
+                return ctx.error("expected a whole number");
         }
         f = static_cast<T>(d);
     }
     static Json save(const T& f, SaveContext&) { return f; }
     static Value get(const T& f) {
-        if constexpr (std::is_integral_v<T>) return Value::ofInt(static_cast<int64_t>(f));
+        if constexpr (std::is_integral_v<T>)
+            return Value::ofInt(static_cast<int64_t>(f));
         else {
             Value v = Value::ofFloat(static_cast<double>(f));
             v.single = std::is_same_v<T, float>;
@@ -145,13 +139,15 @@ struct FieldTraits<T> {
     }
 };
 
-template <>
-struct FieldTraits<std::string> {
+template <> struct FieldTraits<std::string> {
     static constexpr FieldKind kind = FieldKind::String;
     static void load(std::string& f, const Json& j, LoadContext& ctx) {
-        if (j.is_string()) f = j.get<std::string>();
-        else if (j.is_null()) f.clear();
-        else ctx.error("expected a string");
+        if (j.is_string())
+            f = j.get<std::string>();
+        else if (j.is_null())
+            f.clear();
+        else
+            ctx.error("expected a string");
     }
     static Json save(const std::string& f, SaveContext&) { return f; }
     static Value get(const std::string& f) { return Value::ofString(f); }
@@ -161,8 +157,7 @@ struct FieldTraits<std::string> {
     }
 };
 
-template <class V, int N, int Min, FieldKind K>
-struct FloatVectorTraits {
+template <class V, int N, int Min, FieldKind K> struct FloatVectorTraits {
     static constexpr FieldKind kind = K;
     static float* data(V& v) { return reinterpret_cast<float*>(&v); }
     static const float* data(const V& v) { return reinterpret_cast<const float*>(&v); }
@@ -173,37 +168,36 @@ struct FloatVectorTraits {
             return ctx.error("expected an array of " + std::to_string(Min == N ? N : Min) +
                              (Min == N ? "" : " to " + std::to_string(N)) + " numbers");
         float* d = data(f);
-        for (int i = 0; i < count; ++i) d[i] = tmp[i];
+        for (int i = 0; i < count; ++i)
+            d[i] = tmp[i];
     }
     static Json save(const V& f, SaveContext&) {
         Json a = Json::array();
-        for (int i = 0; i < N; ++i) a.push_back(data(f)[i]);
+        for (int i = 0; i < N; ++i)
+            a.push_back(data(f)[i]);
         return a;
     }
     static Value get(const V& f) { return detail::vectorValue(data(f), N); }
     static bool set(V& f, const Value& v) { return detail::vectorFromValue(v, data(f), N); }
 };
-template <>
-struct FieldTraits<Vec2> : FloatVectorTraits<Vec2, 2, 2, FieldKind::Vector> {};
-template <>
-struct FieldTraits<Vec3> : FloatVectorTraits<Vec3, 3, 3, FieldKind::Vector> {};
-template <>
-struct FieldTraits<Vec4> : FloatVectorTraits<Vec4, 4, 4, FieldKind::Vector> {};
-template <>
-struct FieldTraits<Color> : FloatVectorTraits<Color, 4, 3, FieldKind::Color> {
+template <> struct FieldTraits<Vec2> : FloatVectorTraits<Vec2, 2, 2, FieldKind::Vector> {};
+template <> struct FieldTraits<Vec3> : FloatVectorTraits<Vec3, 3, 3, FieldKind::Vector> {};
+template <> struct FieldTraits<Vec4> : FloatVectorTraits<Vec4, 4, 4, FieldKind::Vector> {};
+template <> struct FieldTraits<Color> : FloatVectorTraits<Color, 4, 3, FieldKind::Color> {
     static void load(Color& f, const Json& j, LoadContext& ctx);
 };
 
 // Rotations are written as Euler degrees [pitch, yaw, roll].
-template <>
-struct FieldTraits<Quat> {
+template <> struct FieldTraits<Quat> {
     static constexpr FieldKind kind = FieldKind::Quat;
     static void load(Quat& f, const Json& j, LoadContext& ctx) {
         Vec3 e;
         FieldTraits<Vec3>::load(e, j, ctx);
         f = Quat::euler(e);
     }
-    static Json save(const Quat& f, SaveContext& ctx) { return FieldTraits<Vec3>::save(f.eulerAngles(), ctx); }
+    static Json save(const Quat& f, SaveContext& ctx) {
+        return FieldTraits<Vec3>::save(f.eulerAngles(), ctx);
+    }
     static Value get(const Quat& f) { return FieldTraits<Vec3>::get(f.eulerAngles()); }
     static bool set(Quat& f, const Value& v) {
         Vec3 e;
@@ -214,12 +208,14 @@ struct FieldTraits<Quat> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldTraits<E> {
     static constexpr FieldKind kind = FieldKind::Enum;
     static std::span<const char* const> names() {
-        if constexpr (EnumNames<E>::defined) return EnumNames<E>::names();
-        else return {};
+        if constexpr (EnumNames<E>::defined)
+            return EnumNames<E>::names();
+        else
+            return {};
     }
     static bool fromName(E& f, std::string_view n) {
         auto ns = names();
@@ -264,8 +260,7 @@ struct FieldTraits<E> {
     }
 };
 
-template <>
-struct FieldTraits<Ref<GameObject>> {
+template <> struct FieldTraits<Ref<GameObject>> {
     static constexpr FieldKind kind = FieldKind::ObjectRef;
     static void load(Ref<GameObject>& f, const Json& j, LoadContext& ctx) {
         if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
@@ -285,7 +280,10 @@ struct FieldTraits<Ref<GameObject>> {
     }
     static Value get(const Ref<GameObject>& f) { return Value::ofObject(f.get()); }
     static bool set(Ref<GameObject>& f, const Value& v) {
-        if (v.kind == Value::Kind::None) { f.reset(); return true; }
+        if (v.kind == Value::Kind::None) {
+            f.reset();
+            return true;
+        }
         GameObject* o = detail::objectFromValue(v);
         if (!o) return false;
         f.reset(o);
@@ -294,7 +292,7 @@ struct FieldTraits<Ref<GameObject>> {
 };
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldTraits<Ref<T>> {
     static constexpr FieldKind kind = FieldKind::ComponentRef;
     static void load(Ref<T>& f, const Json& j, LoadContext& ctx) {
@@ -304,9 +302,8 @@ struct FieldTraits<Ref<T>> {
         }
         if (!j.is_string()) return ctx.error("expected a component reference");
         Ref<T>* target = &f;
-        detail::deferComponentRef(j.get<std::string>(), ctx, typeInfoOf<T>(), [target](Component* c) {
-            target->reset(dynamic_cast<T*>(c));
-        });
+        detail::deferComponentRef(j.get<std::string>(), ctx, typeInfoOf<T>(),
+                                  [target](Component* c) { target->reset(dynamic_cast<T*>(c)); });
     }
     static Json save(const Ref<T>& f, SaveContext& ctx) {
         if (!f) return nullptr;
@@ -314,7 +311,10 @@ struct FieldTraits<Ref<T>> {
     }
     static Value get(const Ref<T>& f) { return Value::ofComponent(f.get()); }
     static bool set(Ref<T>& f, const Value& v) {
-        if (v.kind == Value::Kind::None) { f.reset(); return true; }
+        if (v.kind == Value::Kind::None) {
+            f.reset();
+            return true;
+        }
         T* c = dynamic_cast<T*>(detail::componentFromValue(v, typeInfoOf<T>()));
         if (!c) return false;
         f.reset(c);
@@ -323,8 +323,7 @@ struct FieldTraits<Ref<T>> {
 };
 
 template <class T>
-    requires IsSharedAsset<T>::value
-struct FieldTraits<T> {
+requires IsSharedAsset<T>::value struct FieldTraits<T> {
     using A = typename IsSharedAsset<T>::Target;
     static constexpr FieldKind kind = FieldKind::AssetRef;
     static void load(T& f, const Json& j, LoadContext& ctx) {
@@ -344,7 +343,10 @@ struct FieldTraits<T> {
     }
     static Value get(const T& f) { return Value::ofAsset(f); }
     static bool set(T& f, const Value& v) {
-        if (v.kind == Value::Kind::None) { f.reset(); return true; }
+        if (v.kind == Value::Kind::None) {
+            f.reset();
+            return true;
+        }
         std::shared_ptr<Asset> a = v.asset;
         if (v.kind == Value::Kind::String) {
             std::string kind, name, error;
@@ -358,8 +360,7 @@ struct FieldTraits<T> {
     }
 };
 
-template <>
-struct FieldTraits<Event> {
+template <> struct FieldTraits<Event> {
     static constexpr FieldKind kind = FieldKind::Event;
     static void load(Event& f, const Json& j, LoadContext& ctx) { detail::loadEvent(f, j, ctx); }
     static Json save(const Event& f, SaveContext& ctx) { return detail::saveEvent(f, ctx); }
@@ -368,8 +369,7 @@ struct FieldTraits<Event> {
 };
 
 template <class T>
-    requires IsRecord<T>::value
-struct FieldTraits<T> {
+requires IsRecord<T>::value struct FieldTraits<T> {
     static constexpr FieldKind kind = FieldKind::Record;
     static const TypeInfo& info() { return *typeInfoOf<T>(); }
     static void load(T& f, const Json& j, LoadContext& ctx) { detail::loadRecord(&f, info(), j, ctx); }
@@ -379,8 +379,7 @@ struct FieldTraits<T> {
 };
 
 template <class T>
-    requires IsVector<T>::value
-struct FieldTraits<T> {
+requires IsVector<T>::value struct FieldTraits<T> {
     using E = typename IsVector<T>::Element;
     static constexpr FieldKind kind = FieldKind::List;
     static void load(T& f, const Json& j, LoadContext& ctx) {
@@ -397,14 +396,16 @@ struct FieldTraits<T> {
     }
     static Json save(const T& f, SaveContext& ctx) {
         Json a = Json::array();
-        for (const auto& e : f) a.push_back(FieldTraits<E>::save(e, ctx));
+        for (const auto& e : f)
+            a.push_back(FieldTraits<E>::save(e, ctx));
         return a;
     }
     static Value get(const T& f) {
         Value v;
         v.kind = Value::Kind::List;
         v.list.reserve(f.size());
-        for (const auto& e : f) v.list.push_back(FieldTraits<E>::get(e));
+        for (const auto& e : f)
+            v.list.push_back(FieldTraits<E>::get(e));
         return v;
     }
     static bool set(T& f, const Value& v) {
@@ -416,12 +417,13 @@ struct FieldTraits<T> {
         return true;
     }
     static Value element(T& f, size_t i) { return i < f.size() ? FieldTraits<E>::get(f[i]) : Value(); }
-    static bool setElement(T& f, size_t i, const Value& v) { return i < f.size() && FieldTraits<E>::set(f[i], v); }
+    static bool setElement(T& f, size_t i, const Value& v) {
+        return i < f.size() && FieldTraits<E>::set(f[i], v);
+    }
 };
 
 // Lists of flags: std::vector<bool> packs its elements, so they are read and written by value.
-template <>
-struct FieldTraits<std::vector<bool>> {
+template <> struct FieldTraits<std::vector<bool>> {
     static constexpr FieldKind kind = FieldKind::List;
     static void load(std::vector<bool>& f, const Json& j, LoadContext& ctx) {
         if (!j.is_array()) return ctx.error("expected a list");
@@ -437,14 +439,16 @@ struct FieldTraits<std::vector<bool>> {
     }
     static Json save(const std::vector<bool>& f, SaveContext&) {
         Json a = Json::array();
-        for (bool b : f) a.push_back(b);
+        for (bool b : f)
+            a.push_back(b);
         return a;
     }
     static Value get(const std::vector<bool>& f) {
         Value v;
         v.kind = Value::Kind::List;
         v.list.reserve(f.size());
-        for (bool b : f) v.list.push_back(Value::ofBool(b));
+        for (bool b : f)
+            v.list.push_back(Value::ofBool(b));
         return v;
     }
     static bool set(std::vector<bool>& f, const Value& v) {
@@ -458,7 +462,9 @@ struct FieldTraits<std::vector<bool>> {
         f = std::move(out);
         return true;
     }
-    static Value element(std::vector<bool>& f, size_t i) { return i < f.size() ? Value::ofBool(f[i]) : Value(); }
+    static Value element(std::vector<bool>& f, size_t i) {
+        return i < f.size() ? Value::ofBool(f[i]) : Value();
+    }
     static bool setElement(std::vector<bool>& f, size_t i, const Value& v) {
         bool b = false;
         if (i >= f.size() || !FieldTraits<bool>::set(b, v)) return false;

@@ -12,7 +12,8 @@ namespace engine {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
@@ -69,7 +70,8 @@ void Transform::setSiblingIndex(int index) {
 
 void Transform::markChanged() {
     hasChanged = true;
-    for (auto* c : children_) c->markChanged();
+    for (auto* c : children_)
+        c->markChanged();
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
@@ -94,13 +96,15 @@ Vec3 Transform::position() const {
 
 Quat Transform::rotation() const {
     Quat q = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        q = t->localRotation_ * q;
     return q;
 }
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (const Transform* t = parent_; t; t = t->parent_) s = scale(t->localScale_, s);
+    for (const Transform* t = parent_; t; t = t->parent_)
+        s = scale(t->localScale_, s);
     return s;
 }
 
@@ -175,7 +179,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
                 Transform* t = stack.back();
                 stack.pop_back();
                 t->owner_->scene_ = s;
-                for (auto* c : t->children_) stack.push_back(c);
+                for (auto* c : t->children_)
+                    stack.push_back(c);
             }
         }
     } else if (live && owner_->scene()) {
@@ -219,7 +224,9 @@ void GameObject::setTag(std::string tag) {
     if (live_) World::instance().retag(*this, old);
 }
 
-bool GameObject::isPersistent() const { return scene_ && scene_ == &World::instance().persistentScene(); }
+bool GameObject::isPersistent() const {
+    return scene_ && scene_ == &World::instance().persistentScene();
+}
 
 void GameObject::setActive(bool active) {
     if (active == activeSelf_) return;
@@ -273,11 +280,17 @@ Component* GameObject::getComponent(std::string_view typeName) const {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-std::string_view Component::typeName() const { return typeInfo_ ? std::string_view(typeInfo_->name) : "?"; }
+std::string_view Component::typeName() const {
+    return typeInfo_ ? std::string_view(typeInfo_->name) : "?";
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
@@ -309,6 +322,8 @@ void Component::startRoutine(Routine routine) {
     World::instance().startRoutine(*this, h);
 }
 
-void Component::stopAllRoutines() { World::instance().stopRoutines(*this); }
+void Component::stopAllRoutines() {
+    World::instance().stopRoutines(*this);
+}
 
 } // namespace engine

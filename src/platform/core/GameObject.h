@@ -16,7 +16,7 @@ class Scene;
 
 // Local placement relative to the parent, with world placement derived on demand.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -70,7 +70,7 @@ public:
     // Set by every change of this transform or an ancestor; physics clears it after syncing a body.
     bool hasChanged = true;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     friend class SceneBuilder;
@@ -94,7 +94,7 @@ struct UiRect {
 };
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
@@ -120,8 +120,7 @@ public:
     bool hasRect = false;
     UiRect rect;
 
-    template <class T>
-    T* addComponent() {
+    template <class T> T* addComponent() {
         auto c = std::make_unique<T>();
         T* raw = c.get();
         attach(std::move(c), typeInfoFor(typeid(T)));
@@ -129,19 +128,16 @@ public:
     }
     Component* addComponent(const TypeInfo& type);
 
-    template <class T>
-    T* getComponent() const {
+    template <class T> T* getComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
         return nullptr;
     }
-    template <class T>
-    void getComponents(std::vector<T*>& out) const {
+    template <class T> void getComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
     }
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (auto* t = getComponent<T>()) return t;
         for (auto* ch : transform_.children())
@@ -155,8 +151,7 @@ public:
         for (auto* ch : transform_.children())
             ch->gameObject().template getComponentsInChildren<T>(out, includeInactive);
     }
-    template <class T>
-    T* getComponentInParent() const {
+    template <class T> T* getComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->parent())
             if (auto* c = t->gameObject().template getComponent<T>()) return c;
         return nullptr;
@@ -165,7 +160,7 @@ public:
     Component* getComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class SceneBuilder;
     friend class Transform;

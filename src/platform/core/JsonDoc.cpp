@@ -20,7 +20,8 @@ void lineColumn(const std::string& text, size_t offset, size_t& line, size_t& co
     }
 }
 
-void lineColumn(const std::string& text, std::vector<size_t>& starts, size_t offset, size_t& line, size_t& column) {
+void lineColumn(const std::string& text, std::vector<size_t>& starts, size_t offset, size_t& line,
+                size_t& column) {
     if (starts.empty()) {
         starts.push_back(0);
         for (size_t i = 0; i < text.size(); ++i)
@@ -36,7 +37,7 @@ void lineColumn(const std::string& text, std::vector<size_t>& starts, size_t off
 
 // A character iterator that publishes how far the parser has read.
 class CountingIterator {
-public:
+  public:
     using iterator_category = std::forward_iterator_tag;
     using value_type = char;
     using difference_type = std::ptrdiff_t;
@@ -58,14 +59,15 @@ public:
     bool operator==(const CountingIterator& o) const { return p_ == o.p_; }
     bool operator!=(const CountingIterator& o) const { return p_ != o.p_; }
 
-private:
+  private:
     const char* p_ = nullptr;
     const char** cursor_ = nullptr;
 };
 
 class Builder : public nlohmann::json_sax<Json> {
-public:
-    Builder(JsonDoc& doc, const char** cursor, const char* begin) : doc_(doc), cursor_(cursor), begin_(begin) {}
+  public:
+    Builder(JsonDoc& doc, const char** cursor, const char* begin)
+        : doc_(doc), cursor_(cursor), begin_(begin) {}
 
     bool null() override { return value(Json(nullptr)); }
     bool boolean(bool v) override { return value(Json(v)); }
@@ -82,7 +84,8 @@ public:
     bool end_object() override { return close(); }
     bool start_array(std::size_t) override { return open(Json::array()); }
     bool end_array() override { return close(); }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
         errorOffset = position;
         errorText = ex.what();
         return false;
@@ -92,7 +95,7 @@ public:
     std::string errorText;
     bool tooDeep = false;
 
-private:
+  private:
     struct Frame {
         Json* container;
         std::string pointer;

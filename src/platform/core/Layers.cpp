@@ -32,7 +32,9 @@ int Layers::index(std::string_view name) {
     return -1;
 }
 
-std::string Layers::name(int layer) { return layer >= 0 && layer < 32 ? table()[layer] : std::string(); }
+std::string Layers::name(int layer) {
+    return layer >= 0 && layer < 32 ? table()[layer] : std::string();
+}
 
 void Layers::define(int layer, std::string name) {
     if (layer >= 0 && layer < 32) table()[layer] = std::move(name);

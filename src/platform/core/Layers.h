@@ -6,7 +6,7 @@
 namespace engine {
 
 class Layers {
-public:
+  public:
     // -1 for an unknown name.
     static int index(std::string_view name);
     static std::string name(int layer);

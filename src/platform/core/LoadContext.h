@@ -15,7 +15,7 @@ class Component;
 class Asset;
 
 class LoadContext {
-public:
+  public:
     const JsonDoc* doc = nullptr;
     std::string pointer;    // JSON pointer of the value being read
     std::string objectPath; // object being filled, for messages
@@ -42,7 +42,7 @@ public:
 
     std::string location() const;
 
-private:
+  private:
     std::string firstError_;
     std::vector<Pending> pending_;
 };

@@ -20,16 +20,24 @@ void add(LogLevel level, std::string_view text) {
     s.lines.push_back({level, std::string(text)});
     if (level == LogLevel::Error) ++s.errors;
     if (s.echo) {
-        const char* prefix = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warn] " : "";
+        const char* prefix = level == LogLevel::Error     ? "[error] "
+                             : level == LogLevel::Warning ? "[warn] "
+                                                          : "";
         std::fprintf(stdout, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
         std::fflush(stdout);
     }
 }
 } // namespace
 
-void Log::info(std::string_view text) { add(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { add(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { add(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    add(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    add(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    add(LogLevel::Error, text);
+}
 
 void Log::warnOnce(std::string_view key, std::string_view text) {
     auto& s = state();
@@ -38,7 +46,9 @@ void Log::warnOnce(std::string_view key, std::string_view text) {
     warning(text);
 }
 
-const std::vector<LogLine>& Log::lines() { return state().lines; }
+const std::vector<LogLine>& Log::lines() {
+    return state().lines;
+}
 
 bool Log::contains(std::string_view fragment) {
     for (const auto& l : state().lines)
@@ -53,7 +63,11 @@ void Log::clear() {
     s.errors = 0;
 }
 
-void Log::setEcho(bool echo) { state().echo = echo; }
-int Log::errorCount() { return state().errors; }
+void Log::setEcho(bool echo) {
+    state().echo = echo;
+}
+int Log::errorCount() {
+    return state().errors;
+}
 
 } // namespace engine

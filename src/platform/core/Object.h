@@ -12,7 +12,7 @@ class Object;
 
 // A slot table of generations: a handle is valid while its slot's generation matches.
 class ObjectSlots {
-public:
+  public:
     static uint32_t acquire(Object* object, uint32_t& generation);
     static void release(uint32_t slot);
     static bool alive(uint32_t slot, uint32_t generation) {
@@ -23,13 +23,13 @@ public:
     // The live object in a slot, or null; used to resolve handles written into cloned data.
     static Object* find(uint32_t slot, uint32_t generation);
 
-private:
+  private:
     static std::vector<uint32_t>& generations();
     static std::vector<Object*>& pointers();
 };
 
 class Object {
-public:
+  public:
     Object() { slot_ = ObjectSlots::acquire(this, generation_); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -41,24 +41,20 @@ public:
     bool destroyPending() const { return destroyPending_; }
     void markDestroyPending() { destroyPending_ = true; }
 
-private:
+  private:
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
     bool destroyPending_ = false;
 };
 
 // Weak reference to an object or component. Empty after its target is destroyed, never dangling.
-template <class T>
-class Ref {
-public:
+template <class T> class Ref {
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { reset(p); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) {
-        reset(o.get());
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) { reset(o.get()); }
     void reset(T* p = nullptr) {
         ptr_ = p;
         if (p) {
@@ -73,7 +69,7 @@ public:
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;

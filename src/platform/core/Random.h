@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void seed(uint32_t s) { engine().seed(s); }
     // Uniform whole number in [minInclusive, maxExclusive); minInclusive when the range is empty.
     static int range(int minInclusive, int maxExclusive);
@@ -14,7 +14,7 @@ public:
     static float range(float minInclusive, float maxInclusive);
     static float value() { return range(0.0f, 1.0f); }
 
-private:
+  private:
     static std::mt19937& engine();
 };
 

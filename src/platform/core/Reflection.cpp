@@ -39,7 +39,8 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
 
 std::vector<const TypeInfo*> TypeRegistry::all() const {
     std::vector<const TypeInfo*> out;
-    for (auto& [n, t] : byName_) out.push_back(t.get());
+    for (auto& [n, t] : byName_)
+        out.push_back(t.get());
     return out;
 }
 
@@ -83,11 +84,16 @@ static std::string formatFloat(double f, bool single) {
 
 std::string Value::toString() const {
     switch (kind) {
-    case Kind::None: return "null";
-    case Kind::Bool: return b ? "true" : "false";
-    case Kind::Int: return std::to_string(i);
-    case Kind::Float: return formatFloat(f, single);
-    case Kind::String: return s;
+    case Kind::None:
+        return "null";
+    case Kind::Bool:
+        return b ? "true" : "false";
+    case Kind::Int:
+        return std::to_string(i);
+    case Kind::Float:
+        return formatFloat(f, single);
+    case Kind::String:
+        return s;
     case Kind::Vector: {
         std::string out;
         for (int k = 0; k < vn; ++k) {
@@ -96,10 +102,12 @@ std::string Value::toString() const {
         }
         return out;
     }
-    case Kind::Object: return object ? object->name() : "null";
+    case Kind::Object:
+        return object ? object->name() : "null";
     case Kind::Component:
         return component ? component->gameObject().name() + "#" + std::string(component->typeName()) : "null";
-    case Kind::Asset: return asset ? asset->kind + ":" + asset->name : "null";
+    case Kind::Asset:
+        return asset ? asset->kind + ":" + asset->name : "null";
     case Kind::List: {
         std::string out = "[";
         for (size_t k = 0; k < list.size(); ++k) {
@@ -108,7 +116,8 @@ std::string Value::toString() const {
         }
         return out + "]";
     }
-    case Kind::Record: return recordType ? "{" + recordType->name + "}" : "{}";
+    case Kind::Record:
+        return recordType ? "{" + recordType->name + "}" : "{}";
     }
     return "";
 }
@@ -183,7 +192,8 @@ bool numberFrom(const Json& j, double& out) {
 }
 
 bool floatsFrom(const Json& j, float* out, int minCount, int maxCount, int& count) {
-    if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > maxCount) return false;
+    if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > maxCount)
+        return false;
     count = 0;
     for (const auto& e : j) {
         if (!e.is_number()) return false;
@@ -196,7 +206,8 @@ Value vectorValue(const float* v, int n) {
     Value r;
     r.kind = Value::Kind::Vector;
     r.vn = n;
-    for (int i = 0; i < n; ++i) r.v[static_cast<size_t>(i)] = v[i];
+    for (int i = 0; i < n; ++i)
+        r.v[static_cast<size_t>(i)] = v[i];
     return r;
 }
 
@@ -219,7 +230,8 @@ bool valueToNumber(const Value& v, double& out) {
 bool vectorFromValue(const Value& v, float* out, int n) {
     if (v.kind == Value::Kind::Vector) {
         if (v.vn < n && !(n == 4 && v.vn == 3)) return false;
-        for (int i = 0; i < std::min(n, v.vn); ++i) out[i] = static_cast<float>(v.v[static_cast<size_t>(i)]);
+        for (int i = 0; i < std::min(n, v.vn); ++i)
+            out[i] = static_cast<float>(v.v[static_cast<size_t>(i)]);
         return true;
     }
     if (v.kind != Value::Kind::String) return false;
@@ -235,7 +247,8 @@ bool vectorFromValue(const Value& v, float* out, int n) {
         s = s.substr(comma + 1);
     }
     if (count < n && !(n == 4 && count == 3)) return false;
-    for (int i = 0; i < n; ++i) out[i] = tmp[i];
+    for (int i = 0; i < n; ++i)
+        out[i] = tmp[i];
     return true;
 }
 
@@ -275,7 +288,8 @@ Component* componentFromValue(const Value& v, const TypeInfo* wanted) {
     if (v.kind == Value::Kind::String) {
         auto hash = v.s.find('#');
         GameObject* o = World::instance().findPath(std::string_view(v.s).substr(0, hash));
-        return pickComponent(o, hash == std::string::npos ? "" : std::string_view(v.s).substr(hash + 1), wanted);
+        return pickComponent(o, hash == std::string::npos ? "" : std::string_view(v.s).substr(hash + 1),
+                             wanted);
     }
     return nullptr;
 }
@@ -287,12 +301,14 @@ void deferComponentRef(const std::string& path, LoadContext& ctx, const TypeInfo
     std::string typeSpec = hash == std::string::npos ? "" : path.substr(hash + 1);
     if (!typeSpec.empty()) {
         std::string bare = typeSpec.substr(0, typeSpec.find('['));
-        if (!TypeRegistry::instance().find(bare)) return ctx.error("unknown component type '" + bare + "' in " + path);
+        if (!TypeRegistry::instance().find(bare))
+            return ctx.error("unknown component type '" + bare + "' in " + path);
     }
     ctx.deferReference(objectPath, [typeSpec, wanted, assign, path](GameObject* o, std::string& reason) {
         Component* c = pickComponent(o, typeSpec, wanted);
         if (!c) {
-            reason = "no " + (typeSpec.empty() ? (wanted ? wanted->name : std::string("component")) : typeSpec) +
+            reason = "no " +
+                     (typeSpec.empty() ? (wanted ? wanted->name : std::string("component")) : typeSpec) +
                      " component on " + path;
             return false;
         }
@@ -370,11 +386,16 @@ void loadEvent(Event& e, const Json& j, LoadContext& ctx) {
         if (c.contains("arg")) {
             const Json& a = c["arg"];
             call->hasArg = true;
-            if (a.is_boolean()) call->arg = Value::ofBool(a.get<bool>());
-            else if (a.is_number_integer()) call->arg = Value::ofInt(a.get<int64_t>());
-            else if (a.is_number()) call->arg = Value::ofFloat(a.get<double>());
-            else if (a.is_string()) call->arg = Value::ofString(a.get<std::string>());
-            else if (a.is_null()) call->arg = Value();
+            if (a.is_boolean())
+                call->arg = Value::ofBool(a.get<bool>());
+            else if (a.is_number_integer())
+                call->arg = Value::ofInt(a.get<int64_t>());
+            else if (a.is_number())
+                call->arg = Value::ofFloat(a.get<double>());
+            else if (a.is_string())
+                call->arg = Value::ofString(a.get<std::string>());
+            else if (a.is_null())
+                call->arg = Value();
             else {
                 ctx.error("a call's \"arg\" is a number, text, true/false or null");
                 break;
@@ -417,11 +438,20 @@ Json saveEvent(const Event& e, SaveContext& ctx) {
         o["method"] = c.methodName;
         if (c.hasArg) {
             switch (c.arg.kind) {
-            case Value::Kind::Bool: o["arg"] = c.arg.b; break;
-            case Value::Kind::Int: o["arg"] = c.arg.i; break;
-            case Value::Kind::Float: o["arg"] = c.arg.f; break;
-            case Value::Kind::String: o["arg"] = c.arg.s; break;
-            default: o["arg"] = nullptr;
+            case Value::Kind::Bool:
+                o["arg"] = c.arg.b;
+                break;
+            case Value::Kind::Int:
+                o["arg"] = c.arg.i;
+                break;
+            case Value::Kind::Float:
+                o["arg"] = c.arg.f;
+                break;
+            case Value::Kind::String:
+                o["arg"] = c.arg.s;
+                break;
+            default:
+                o["arg"] = nullptr;
             }
         }
         a.push_back(std::move(o));
@@ -462,8 +492,9 @@ void Event::invoke(std::span<const Value> dynamicArgs) const {
     for (const auto& c : calls) {
         Component* target = c.target.get();
         if (!target || !c.method) continue;
-        void* self = target->typeInfo() && target->typeInfo()->fromComponent ? target->typeInfo()->fromComponent(target)
-                                                                              : target;
+        void* self = target->typeInfo() && target->typeInfo()->fromComponent
+                         ? target->typeInfo()->fromComponent(target)
+                         : target;
         if (c.method->arity == 0) {
             c.method->invoke(self, {});
         } else if (c.hasArg) {

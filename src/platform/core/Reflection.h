@@ -20,8 +20,24 @@ using Json = nlohmann::json;
 class LoadContext;
 class SaveContext;
 
-enum class FieldKind { Bool, Int, Float, Double, String, Vector, Color, Quat, Enum, List, Record, ObjectRef,
-                       ComponentRef, AssetRef, Event, Property };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    Double,
+    String,
+    Vector,
+    Color,
+    Quat,
+    Enum,
+    List,
+    Record,
+    ObjectRef,
+    ComponentRef,
+    AssetRef,
+    Event,
+    Property
+};
 
 struct FieldInfo {
     std::string name;
@@ -64,20 +80,19 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
     TypeInfo& add(std::string name, std::type_index type);
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
     std::vector<const TypeInfo*> all() const;
 
-private:
+  private:
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
-template <class T>
-const TypeInfo* typeInfoOf() {
+template <class T> const TypeInfo* typeInfoOf() {
     return TypeRegistry::instance().find(std::type_index(typeid(T)));
 }
 

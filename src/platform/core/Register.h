@@ -13,10 +13,10 @@
 namespace engine {
 
 namespace detail {
-template <class A>
-std::decay_t<A> argFromValue(const Value& v, bool& ok) {
+template <class A> std::decay_t<A> argFromValue(const Value& v, bool& ok) {
     using D = std::decay_t<A>;
-    if constexpr (std::is_pointer_v<D> && std::is_same_v<std::remove_cv_t<std::remove_pointer_t<D>>, GameObject>) {
+    if constexpr (std::is_pointer_v<D> &&
+                  std::is_same_v<std::remove_cv_t<std::remove_pointer_t<D>>, GameObject>) {
         return objectFromValue(v);
     } else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>) {
         using C = std::remove_cv_t<std::remove_pointer_t<D>>;
@@ -28,19 +28,28 @@ std::decay_t<A> argFromValue(const Value& v, bool& ok) {
     }
 }
 
-template <class R>
-Value resultToValue(R&& r) {
+template <class R> Value resultToValue(R&& r) {
     using D = std::decay_t<R>;
-    if constexpr (std::is_same_v<D, bool>) return Value::ofBool(r);
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return Value::ofInt(static_cast<int64_t>(r));
-    else if constexpr (std::is_floating_point_v<D>) return Value::ofFloat(r);
-    else if constexpr (std::is_same_v<D, std::string>) return Value::ofString(r);
-    else if constexpr (std::is_same_v<D, Value>) return Value(std::forward<R>(r));
-    else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<GameObject, std::remove_pointer_t<D>>) return Value::ofObject(r);
-    else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>) return Value::ofComponent(r);
-    else if constexpr (std::is_same_v<D, Value>) return std::forward<R>(r);
-    else if constexpr (IsSharedAsset<D>::value) return Value::ofAsset(r);
-    else return Value();
+    if constexpr (std::is_same_v<D, bool>)
+        return Value::ofBool(r);
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return Value::ofInt(static_cast<int64_t>(r));
+    else if constexpr (std::is_floating_point_v<D>)
+        return Value::ofFloat(r);
+    else if constexpr (std::is_same_v<D, std::string>)
+        return Value::ofString(r);
+    else if constexpr (std::is_same_v<D, Value>)
+        return Value(std::forward<R>(r));
+    else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<GameObject, std::remove_pointer_t<D>>)
+        return Value::ofObject(r);
+    else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>)
+        return Value::ofComponent(r);
+    else if constexpr (std::is_same_v<D, Value>)
+        return std::forward<R>(r);
+    else if constexpr (IsSharedAsset<D>::value)
+        return Value::ofAsset(r);
+    else
+        return Value();
 }
 
 template <class T, class R, class... A, size_t... I>
@@ -49,7 +58,9 @@ Value invokeWith(T& self, R (T::*fn)(A...), std::span<const Value> args, std::in
     bool ok = true;
     // Converted into a tuple first: arguments are evaluated in order, and a bad one stops the call.
     std::tuple<std::decay_t<A>...> converted{argFromValue<A>(args[I], ok)...};
-    if (!ok) return Value::ofString("\x01" "bad-argument");
+    if (!ok)
+        return Value::ofString("\x01"
+                               "bad-argument");
     if constexpr (std::is_void_v<R>) {
         (self.*fn)(std::get<I>(converted)...);
         return Value();
@@ -59,13 +70,11 @@ Value invokeWith(T& self, R (T::*fn)(A...), std::span<const Value> args, std::in
 }
 } // namespace detail
 
-template <class T>
-class TypeBuilder {
-public:
+template <class T> class TypeBuilder {
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class F>
-    TypeBuilder& field(std::string name, F T::*member) {
+    template <class F> TypeBuilder& field(std::string name, F T::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldTraits<F>::kind;
@@ -76,9 +85,13 @@ public:
             return FieldTraits<F>::save(static_cast<const T*>(self)->*member, ctx);
         };
         f.get = [member](void* self) { return FieldTraits<F>::get(static_cast<T*>(self)->*member); };
-        f.set = [member](void* self, const Value& v) { return FieldTraits<F>::set(static_cast<T*>(self)->*member, v); };
+        f.set = [member](void* self, const Value& v) {
+            return FieldTraits<F>::set(static_cast<T*>(self)->*member, v);
+        };
         if constexpr (IsVector<F>::value) {
-            f.element = [member](void* self, size_t i) { return FieldTraits<F>::element(static_cast<T*>(self)->*member, i); };
+            f.element = [member](void* self, size_t i) {
+                return FieldTraits<F>::element(static_cast<T*>(self)->*member, i);
+            };
             f.setElement = [member](void* self, size_t i, const Value& v) {
                 return FieldTraits<F>::setElement(static_cast<T*>(self)->*member, i, v);
             };
@@ -94,32 +107,32 @@ public:
         f.name = std::move(name);
         f.kind = FieldKind::Property;
         f.get = [getter](void* self) { return detail::resultToValue(getter(*static_cast<T*>(self))); };
-        if (setter) f.set = [setter](void* self, const Value& v) { return setter(*static_cast<T*>(self), v); };
+        if (setter)
+            f.set = [setter](void* self, const Value& v) { return setter(*static_cast<T*>(self), v); };
         info_.fields.push_back(std::move(f));
         return *this;
     }
 
-    template <class R, class... A>
-    TypeBuilder& method(std::string name, R (T::*fn)(A...)) {
+    template <class R, class... A> TypeBuilder& method(std::string name, R (T::*fn)(A...)) {
         MethodInfo m;
         m.name = std::move(name);
         m.arity = sizeof...(A);
         m.invoke = [fn](void* self, std::span<const Value> args) -> Value {
-            if (args.size() < sizeof...(A)) return Value::ofString("\x01" "bad-argument");
+            if (args.size() < sizeof...(A))
+                return Value::ofString("\x01"
+                                       "bad-argument");
             return detail::invokeWith(*static_cast<T*>(self), fn, args, std::index_sequence_for<A...>{});
         };
         info_.methods.push_back(std::move(m));
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
-template <class T, class Base = Component>
-struct ComponentRegistrar {
-    template <class F>
-    ComponentRegistrar(const char* name, F describe) {
+template <class T, class Base = Component> struct ComponentRegistrar {
+    template <class F> ComponentRegistrar(const char* name, F describe) {
         static_assert(std::is_base_of_v<Component, T>);
         TypeInfo& info = TypeRegistry::instance().add(name, typeid(T));
         info.isComponent = true;
@@ -138,10 +151,8 @@ struct ComponentRegistrar {
     ComponentRegistrar(const char* name) : ComponentRegistrar(name, [](TypeBuilder<T>&) {}) {}
 };
 
-template <class T>
-struct RecordRegistrar {
-    template <class F>
-    RecordRegistrar(const char* name, F describe) {
+template <class T> struct RecordRegistrar {
+    template <class F> RecordRegistrar(const char* name, F describe) {
         TypeInfo& info = TypeRegistry::instance().add(name, typeid(T));
         TypeBuilder<T> b(info);
         describe(b);

@@ -13,15 +13,17 @@ class Component;
 enum class WaitKind { None, Scaled, Unscaled, Frames, Condition };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;           // game or unscaled time at which the wait ends
-        uint64_t frame = 0;         // frame number at which the wait ends
+        double until = 0;                     // game or unscaled time at which the wait ends
+        uint64_t frame = 0;                   // frame number at which the wait ends
         bool (*ready)(const void*) = nullptr; // condition wait
         const void* readyArg = nullptr;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -50,7 +52,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -87,8 +89,14 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(float seconds) { return {seconds}; }
-inline WaitRealtime waitRealtime(float seconds) { return {seconds}; }
-inline WaitFrame nextFrame() { return {}; }
+inline WaitSeconds wait(float seconds) {
+    return {seconds};
+}
+inline WaitRealtime waitRealtime(float seconds) {
+    return {seconds};
+}
+inline WaitFrame nextFrame() {
+    return {};
+}
 
 } // namespace engine

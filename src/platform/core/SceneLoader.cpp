@@ -12,14 +12,14 @@ namespace engine {
 // Builds the objects of one file (a scene file, an included file or a template) and resolves the
 // references written in it against that file's own objects.
 class SceneBuilder {
-public:
+  public:
     SceneBuilder(StagedObjects& out, LoadContext& ctx, bool prefab) : out_(out), ctx_(ctx), prefab_(prefab) {}
 
     GameObject* object(const Json& j, GameObject* parent, const std::string& pointer);
     void addRoot(GameObject* o) { fileRoots_.push_back(o); }
     bool resolve();
 
-private:
+  private:
     GameObject* instantiateTemplate(const std::string& ref);
     void components(GameObject& o, const Json& list, const std::string& pointer);
     void rect(GameObject& o, const Json& j);
@@ -32,8 +32,9 @@ private:
 };
 
 namespace {
-const std::vector<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                              "rect", "components", "children", "template"};
+const std::vector<std::string> kObjectKeys = {"name",       "tag",      "layer",   "active",
+                                              "position",   "rotation", "scale",   "rect",
+                                              "components", "children", "template"};
 
 } // namespace
 
@@ -54,7 +55,8 @@ GameObject* SceneBuilder::instantiateTemplate(const std::string& ref) {
         return nullptr;
     }
     GameObject* root = staged.roots.front();
-    for (auto& o : staged.objects) out_.objects.push_back(std::move(o));
+    for (auto& o : staged.objects)
+        out_.objects.push_back(std::move(o));
     return root;
 }
 
@@ -106,8 +108,10 @@ GameObject* SceneBuilder::object(const Json& j, GameObject* parent, const std::s
     if (auto it = j.find("layer"); it != j.end()) {
         ctx_.pointer = pointer + "/layer";
         int layer = -1;
-        if (it->is_string()) layer = Layers::index(it->get<std::string>());
-        else if (it->is_number_integer()) layer = it->get<int>();
+        if (it->is_string())
+            layer = Layers::index(it->get<std::string>());
+        else if (it->is_number_integer())
+            layer = it->get<int>();
         if (layer < 0 || layer > 31) {
             ctx_.error("unknown layer " + it->dump());
             return nullptr;
@@ -170,12 +174,18 @@ void SceneBuilder::rect(GameObject& o, const Json& j) {
         if (k == "anchor") {
             FieldTraits<Vec2>::load(r.anchorMin, *it, ctx_);
             r.anchorMax = r.anchorMin;
-        } else if (k == "anchorMin") FieldTraits<Vec2>::load(r.anchorMin, *it, ctx_);
-        else if (k == "anchorMax") FieldTraits<Vec2>::load(r.anchorMax, *it, ctx_);
-        else if (k == "pivot") FieldTraits<Vec2>::load(r.pivot, *it, ctx_);
-        else if (k == "position") FieldTraits<Vec2>::load(r.position, *it, ctx_);
-        else if (k == "size") FieldTraits<Vec2>::load(r.size, *it, ctx_);
-        else ctx_.error("unknown rect key '" + k + "'");
+        } else if (k == "anchorMin")
+            FieldTraits<Vec2>::load(r.anchorMin, *it, ctx_);
+        else if (k == "anchorMax")
+            FieldTraits<Vec2>::load(r.anchorMax, *it, ctx_);
+        else if (k == "pivot")
+            FieldTraits<Vec2>::load(r.pivot, *it, ctx_);
+        else if (k == "position")
+            FieldTraits<Vec2>::load(r.position, *it, ctx_);
+        else if (k == "size")
+            FieldTraits<Vec2>::load(r.size, *it, ctx_);
+        else
+            ctx_.error("unknown rect key '" + k + "'");
     }
 }
 
@@ -262,7 +272,8 @@ GameObject* SceneBuilder::lookup(std::string_view path) const {
     GameObject* root = fileRoots_.empty() ? nullptr : fileRoots_.front();
     if (prefab_) {
         // Paths in a template start at the template's root: "." is the root, "Chassis/tire_fl11" a child.
-        if (first == ".") cur = root;
+        if (first == ".")
+            cur = root;
         else if (root) {
             cur = childNamed(root, first);
             if (!cur && first == root->name()) cur = root;
@@ -287,8 +298,10 @@ bool SceneBuilder::resolve() {
         if (ctx_.failed()) break;
         GameObject* target = lookup(p.path);
         std::string reason;
-        if (!target) reason = "no object at path '" + p.path + "'";
-        else if (p.assign(target, reason)) continue;
+        if (!target)
+            reason = "no object at path '" + p.path + "'";
+        else if (p.assign(target, reason))
+            continue;
         std::string msg = p.where;
         if (!p.objectPath.empty()) msg += ": object '" + p.objectPath + "'";
         if (!p.field.empty()) msg += " field '" + p.field + "'";
@@ -415,8 +428,10 @@ Json SceneLoader::saveObject(const GameObject& o, SaveContext& ctx) {
     j["scale"] = FieldTraits<Vec3>::save(o.transform().localScale(), ctx);
     if (o.hasRect) {
         const UiRect& r = o.rect;
-        j["rect"] = {{"anchorMin", {r.anchorMin.x, r.anchorMin.y}}, {"anchorMax", {r.anchorMax.x, r.anchorMax.y}},
-                     {"pivot", {r.pivot.x, r.pivot.y}}, {"position", {r.position.x, r.position.y}},
+        j["rect"] = {{"anchorMin", {r.anchorMin.x, r.anchorMin.y}},
+                     {"anchorMax", {r.anchorMax.x, r.anchorMax.y}},
+                     {"pivot", {r.pivot.x, r.pivot.y}},
+                     {"position", {r.position.x, r.position.y}},
                      {"size", {r.size.x, r.size.y}}};
     }
     Json comps = Json::array();

@@ -9,7 +9,7 @@
 namespace engine {
 
 class SceneLoader {
-public:
+  public:
     // assets/scenes/<name>.json and the files it includes. On failure: false, one message in error.
     static bool stageScene(const std::string& name, StagedObjects& out, std::string& error);
     static bool stagePrefab(const PrefabAsset& prefab, StagedObjects& out, std::string& error);

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static constexpr float kFixedDeltaTime = 0.02f;
     // Scaled seconds since the previous frame; inside a fixed step, the fixed step.
     static float deltaTime();
@@ -18,7 +18,7 @@ public:
     static void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     static uint64_t frameCount() { return frameCount_; }
 
-private:
+  private:
     friend class World;
     static inline float delta_ = 0;
     static inline float unscaledDelta_ = 0;

@@ -16,7 +16,8 @@ World& World::instance() {
     return *w;
 }
 
-World::World() : activeScene_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+World::World()
+    : activeScene_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     components_.reserve(4096);
     perFrame_.reserve(1024);
     routines_.reserve(256);
@@ -67,8 +68,9 @@ static void indexRemove(NameIndex& index, const std::string& key, GameObject* o)
 static void indexInsertOrdered(NameIndex& index, const std::string& key, GameObject* o) {
     // Keep creation order so that finding by name is stable.
     auto& v = index[key];
-    auto pos = std::upper_bound(v.begin(), v.end(), o,
-                                [](GameObject* a, GameObject* b) { return a->creationOrder() < b->creationOrder(); });
+    auto pos = std::upper_bound(v.begin(), v.end(), o, [](GameObject* a, GameObject* b) {
+        return a->creationOrder() < b->creationOrder();
+    });
     v.insert(pos, o);
 }
 
@@ -138,8 +140,10 @@ void World::destroy(GameObject* o) {
         Transform* t = stack.back();
         stack.pop_back();
         t->gameObject().markDestroyPending();
-        for (auto& c : t->gameObject().components_) c->markDestroyPending();
-        for (auto* ch : t->children()) stack.push_back(ch);
+        for (auto& c : t->gameObject().components_)
+            c->markDestroyPending();
+        for (auto* ch : t->children())
+            stack.push_back(ch);
     }
     pendingDestroy_.push_back(o);
 }
@@ -150,7 +154,9 @@ void World::destroy(Component* c) {
     pendingComponentDestroy_.push_back(c);
 }
 
-void World::destroyAll() { destroyAllPending_ = true; }
+void World::destroyAll() {
+    destroyAllPending_ = true;
+}
 
 void World::destroyComponentNow(Component* c) {
     GameObject& o = *c->gameObject_;
@@ -168,15 +174,18 @@ void World::destroyComponentNow(Component* c) {
         components_[c->worldIndex_] = nullptr;
         needsCompaction_ = true;
     }
-    if (c->frameIndex_ < perFrame_.size() && perFrame_[c->frameIndex_] == c) perFrame_[c->frameIndex_] = nullptr;
+    if (c->frameIndex_ < perFrame_.size() && perFrame_[c->frameIndex_] == c)
+        perFrame_[c->frameIndex_] = nullptr;
     auto it = std::find_if(o.components_.begin(), o.components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != o.components_.end()) o.components_.erase(it);
 }
 
 void World::destroyNow(GameObject* o) {
     // Children first, so that a parent's onDestroy never sees a half-torn child.
-    while (!o->transform().children_.empty()) destroyNow(&o->transform().children_.back()->gameObject());
-    while (!o->components_.empty()) destroyComponentNow(o->components_.back().get());
+    while (!o->transform().children_.empty())
+        destroyNow(&o->transform().children_.back()->gameObject());
+    while (!o->components_.empty())
+        destroyComponentNow(o->components_.back().get());
     if (Transform* p = o->transform().parent_) {
         auto& list = p->children_;
         list.erase(std::find(list.begin(), list.end(), &o->transform()));
@@ -255,7 +264,8 @@ GameObject* World::findPath(std::string_view path) const {
             int idx = -1;
             auto inner = seg.substr(1, seg.size() - 2);
             auto [p, ec] = std::from_chars(inner.data(), inner.data() + inner.size(), idx);
-            Transform* t = ec == std::errc() && p == inner.data() + inner.size() ? cur->transform().child(idx) : nullptr;
+            Transform* t =
+                ec == std::errc() && p == inner.data() + inner.size() ? cur->transform().child(idx) : nullptr;
             cur = t ? &t->gameObject() : nullptr;
         } else {
             Transform* t = nullptr;
@@ -286,7 +296,8 @@ Component* World::findComponentByType(std::string_view typeName) const {
 
 void World::markPersistent(GameObject& o) {
     if (o.transform().parent()) {
-        Log::warnOnce("persistent-child:" + o.name(), "Only root objects can be kept across scene loads: " + o.name());
+        Log::warnOnce("persistent-child:" + o.name(),
+                      "Only root objects can be kept across scene loads: " + o.name());
         return;
     }
     if (o.isPersistent()) return;
@@ -296,15 +307,19 @@ void World::markPersistent(GameObject& o) {
         Transform* t = stack.back();
         stack.pop_back();
         t->gameObject().scene_ = persistent_.get();
-        for (auto* c : t->children()) stack.push_back(c);
+        for (auto* c : t->children())
+            stack.push_back(c);
     }
     persistent_->roots_.push_back(&o);
 }
 
-void World::loadScene(std::string name) { pendingScene_ = std::move(name); }
+void World::loadScene(std::string name) {
+    pendingScene_ = std::move(name);
+}
 
 void World::unloadScene(Scene& scene) {
-    while (!scene.roots_.empty()) destroyNow(scene.roots_.back());
+    while (!scene.roots_.empty())
+        destroyNow(scene.roots_.back());
     compact();
 }
 
@@ -342,7 +357,8 @@ void World::adopt(StagedObjects& staged, Scene& scene, Transform* parent) {
     size_t last = objects_.size();
     std::vector<Component*> created;
     for (size_t i = first; i < last; ++i)
-        for (auto& c : objects_[i]->components_) created.push_back(c.get());
+        for (auto& c : objects_[i]->components_)
+            created.push_back(c.get());
     for (Component* c : created) {
         c->worldIndex_ = components_.size();
         components_.push_back(c);
@@ -369,22 +385,28 @@ bool World::loadSceneNow(const std::string& name) {
         Log::error(error);
         return false;
     }
-    for (auto* s : systems_) s->beforeSceneUnload();
-    for (auto& f : beforeSceneLoadListeners) f(name);
+    for (auto* s : systems_)
+        s->beforeSceneUnload();
+    for (auto& f : beforeSceneLoadListeners)
+        f(name);
     unloadScene(*activeScene_);
     activeScene_ = std::make_unique<Scene>(name);
     Time::levelLoadTime_ = Time::time_;
     adopt(staged, *activeScene_, nullptr);
-    for (auto& f : sceneLoadedListeners) f(name);
+    for (auto& f : sceneLoadedListeners)
+        f(name);
     return true;
 }
 
-GameObject* World::place(StagedObjects& staged, const Vec3* position, const Quat* rotation, Transform* parent) {
+GameObject* World::place(StagedObjects& staged, const Vec3* position, const Quat* rotation,
+                         Transform* parent) {
     GameObject* root = staged.roots.front();
     // Position and rotation are in world space, as for a root.
-    if (position) root->transform().localPosition_ = parent ? parent->inverseTransformPoint(*position) : *position;
+    if (position)
+        root->transform().localPosition_ = parent ? parent->inverseTransformPoint(*position) : *position;
     if (rotation)
-        root->transform().localRotation_ = parent ? (parent->rotation().inverse() * *rotation).normalized() : *rotation;
+        root->transform().localRotation_ =
+            parent ? (parent->rotation().inverse() * *rotation).normalized() : *rotation;
     adopt(staged, parent ? *parent->gameObject().scene() : *activeScene_, parent);
     return root;
 }
@@ -433,11 +455,16 @@ void World::killRoutinesOf(GameObject& o) {
 
 static bool waitOver(const Routine::promise_type& p) {
     switch (p.wait) {
-    case WaitKind::None: return true;
-    case WaitKind::Scaled: return Time::time() >= p.until - 1e-9;
-    case WaitKind::Unscaled: return Time::unscaledTime() >= p.until - 1e-9;
-    case WaitKind::Frames: return Time::frameCount() >= p.frame;
-    case WaitKind::Condition: return p.ready(p.readyArg);
+    case WaitKind::None:
+        return true;
+    case WaitKind::Scaled:
+        return Time::time() >= p.until - 1e-9;
+    case WaitKind::Unscaled:
+        return Time::unscaledTime() >= p.until - 1e-9;
+    case WaitKind::Frames:
+        return Time::frameCount() >= p.frame;
+    case WaitKind::Condition:
+        return p.ready(p.readyArg);
     }
     return true;
 }
@@ -536,7 +563,8 @@ void World::frame(double unscaledDt) {
             Component* c = perFrame_[i];
             if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
         }
-        for (auto* s : systems_) s->physicsStep(Time::kFixedDeltaTime);
+        for (auto* s : systems_)
+            s->physicsStep(Time::kFixedDeltaTime);
         Time::inFixed_ = false;
         insideFixedStep_ = false;
     }
@@ -552,7 +580,8 @@ void World::frame(double unscaledDt) {
         Component* c = perFrame_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
     }
-    for (auto* s : systems_) s->endOfFrame();
+    for (auto* s : systems_)
+        s->endOfFrame();
     endOfFrame();
 }
 
@@ -569,7 +598,8 @@ void World::endOfFrame() {
     pendingDestroy_.clear();
     if (destroyAllPending_) {
         destroyAllPending_ = false;
-        for (auto* s : systems_) s->beforeSceneUnload();
+        for (auto* s : systems_)
+            s->beforeSceneUnload();
         unloadScene(*activeScene_);
         unloadScene(*persistent_);
     }
@@ -582,10 +612,13 @@ void World::endOfFrame() {
     }
 }
 
-void World::removeSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void World::removeSystem(EngineSystem* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
 
 void World::reset() {
-    for (auto& r : routines_) r.dead = true;
+    for (auto& r : routines_)
+        r.dead = true;
     reapRoutines();
     unloadScene(*activeScene_);
     unloadScene(*persistent_);
@@ -602,6 +635,8 @@ void World::reset() {
     Time::timeScale_ = 1;
 }
 
-float Time::deltaTime() { return inFixed_ ? kFixedDeltaTime : delta_; }
+float Time::deltaTime() {
+    return inFixed_ ? kFixedDeltaTime : delta_;
+}
 
 } // namespace engine

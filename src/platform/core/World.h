@@ -16,13 +16,13 @@ namespace engine {
 class PrefabAsset;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
     // Root objects in creation order (the platform's order).
     const std::vector<GameObject*>& roots() const { return roots_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     std::string name_;
@@ -31,7 +31,7 @@ private:
 
 // Engine services that take part in the frame (physics, audio, the window). Registered once at boot.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     // One physics step of `dt` scaled seconds, after every fixedUpdate; contact callbacks go out after it.
     virtual void physicsStep(float /*dt*/) {}
@@ -48,7 +48,7 @@ struct StringHash {
 using NameIndex = std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>>;
 
 class World {
-public:
+  public:
     static World& instance();
     // A component received onEnable: the next frame looks for components to start.
     void noteEnabled() { startScan_ = true; }
@@ -76,8 +76,7 @@ public:
     void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     // First segment found by name; then "/name" a direct child (active or not) and "/[N]" the child at N.
     GameObject* findPath(std::string_view path) const;
-    template <class T>
-    T* findComponent(bool includeInactive = false) const {
+    template <class T> T* findComponent(bool includeInactive = false) const {
         for (auto* s : {activeScene_.get(), persistent_.get()})
             for (auto* root : s->roots())
                 if (auto* c = root->template getComponentInChildren<T>(includeInactive)) return c;
@@ -122,7 +121,7 @@ public:
     void attachRoot(GameObject& object, Scene& scene);
     bool insideFixedStep() const { return insideFixedStep_; }
 
-private:
+  private:
     struct RoutineEntry {
         Routine::Handle handle;
         Component* owner;

@@ -6,10 +6,10 @@
 namespace engine {
 
 class ScreenRainDrops : public Component {
-public:
-    int drops = 60;         // drops on the screen at a time
-    float speed = 0.15f;    // screen heights a second
-    float size = 10;        // pixels
+  public:
+    int drops = 60;      // drops on the screen at a time
+    float speed = 0.15f; // screen heights a second
+    float size = 10;     // pixels
     float opacity = 0.35f;
 };
 

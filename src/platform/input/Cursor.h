@@ -6,7 +6,7 @@ namespace engine {
 enum class CursorLockMode { None, Locked, Confined };
 
 class Cursor {
-public:
+  public:
     static bool visible() { return visible_; }
     static void setVisible(bool v) { visible_ = v; }
     static CursorLockMode lockState() { return lock_; }
@@ -16,7 +16,7 @@ public:
         lock_ = CursorLockMode::None;
     }
 
-private:
+  private:
     static inline bool visible_ = true;
     static inline CursorLockMode lock_ = CursorLockMode::None;
 };

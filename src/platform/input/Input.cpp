@@ -12,8 +12,7 @@ struct Edge {
     bool now = false;    // state this frame
     bool before = false; // state last frame
 };
-template <class V>
-using Map = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+template <class V> using Map = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
 
 struct InputState {
     Map<float> axes;
@@ -30,8 +29,7 @@ InputState& st() {
     static InputState s;
     return s;
 }
-template <class V>
-const V* lookup(const Map<V>& m, std::string_view k) {
+template <class V> const V* lookup(const Map<V>& m, std::string_view k) {
     auto it = m.find(k);
     return it == m.end() ? nullptr : &it->second;
 }
@@ -58,29 +56,71 @@ void Input::setAxis(std::string_view name, float value) {
         it->second = std::clamp(value, -1.0f, 1.0f);
 }
 
-bool Input::button(std::string_view n) { auto* e = lookup(st().buttons, n); return e && e->now; }
-bool Input::buttonDown(std::string_view n) { auto* e = lookup(st().buttons, n); return e && e->now && !e->before; }
-bool Input::buttonUp(std::string_view n) { auto* e = lookup(st().buttons, n); return e && !e->now && e->before; }
-void Input::setButton(std::string_view n, bool down) { setEdge(st().buttons, n, down); }
-bool Input::key(std::string_view n) { auto* e = lookup(st().keys, n); return e && e->now; }
-bool Input::keyDown(std::string_view n) { auto* e = lookup(st().keys, n); return e && e->now && !e->before; }
-bool Input::keyUp(std::string_view n) { auto* e = lookup(st().keys, n); return e && !e->now && e->before; }
-void Input::setKey(std::string_view n, bool down) { setEdge(st().keys, n, down); }
+bool Input::button(std::string_view n) {
+    auto* e = lookup(st().buttons, n);
+    return e && e->now;
+}
+bool Input::buttonDown(std::string_view n) {
+    auto* e = lookup(st().buttons, n);
+    return e && e->now && !e->before;
+}
+bool Input::buttonUp(std::string_view n) {
+    auto* e = lookup(st().buttons, n);
+    return e && !e->now && e->before;
+}
+void Input::setButton(std::string_view n, bool down) {
+    setEdge(st().buttons, n, down);
+}
+bool Input::key(std::string_view n) {
+    auto* e = lookup(st().keys, n);
+    return e && e->now;
+}
+bool Input::keyDown(std::string_view n) {
+    auto* e = lookup(st().keys, n);
+    return e && e->now && !e->before;
+}
+bool Input::keyUp(std::string_view n) {
+    auto* e = lookup(st().keys, n);
+    return e && !e->now && e->before;
+}
+void Input::setKey(std::string_view n, bool down) {
+    setEdge(st().keys, n, down);
+}
 
-Vec2 Input::pointer() { return st().pointer; }
-void Input::setPointer(Vec2 p) { st().pointer = p; }
-Vec2 Input::pointerDelta() { return st().pointerDelta; }
-static bool validButton(int b) { return b >= 0 && b < 3; }
-bool Input::mouseButton(int b) { return validButton(b) && st().mouse[b].now; }
-bool Input::mouseButtonDown(int b) { return validButton(b) && st().mouse[b].now && !st().mouse[b].before; }
-bool Input::mouseButtonUp(int b) { return validButton(b) && !st().mouse[b].now && st().mouse[b].before; }
+Vec2 Input::pointer() {
+    return st().pointer;
+}
+void Input::setPointer(Vec2 p) {
+    st().pointer = p;
+}
+Vec2 Input::pointerDelta() {
+    return st().pointerDelta;
+}
+static bool validButton(int b) {
+    return b >= 0 && b < 3;
+}
+bool Input::mouseButton(int b) {
+    return validButton(b) && st().mouse[b].now;
+}
+bool Input::mouseButtonDown(int b) {
+    return validButton(b) && st().mouse[b].now && !st().mouse[b].before;
+}
+bool Input::mouseButtonUp(int b) {
+    return validButton(b) && !st().mouse[b].now && st().mouse[b].before;
+}
 void Input::setMouseButton(int b, bool down) {
     if (validButton(b)) st().mouse[b].held = down;
 }
-float Input::scrollDelta() { return st().scrollFrame; }
-void Input::addScroll(float d) { st().scroll += d; }
+float Input::scrollDelta() {
+    return st().scrollFrame;
+}
+void Input::addScroll(float d) {
+    st().scroll += d;
+}
 
-const std::vector<Touch>& Input::touches() { return st().touches; }
+const std::vector<Touch>& Input::touches() {
+    return st().touches;
+}
 
 void Input::setTouch(int fingerId, Vec2 position, TouchPhase phase) {
     auto& fed = st().fed;
@@ -91,8 +131,10 @@ void Input::setTouch(int fingerId, Vec2 position, TouchPhase phase) {
     }
     it->deltaPosition = it->deltaPosition + (position - it->position);
     it->position = position;
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) it->phase = phase;
-    else if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled)
+        it->phase = phase;
+    else if (it->phase != TouchPhase::Began)
+        it->phase = TouchPhase::Moved;
 }
 
 void Input::clearTouches() {
@@ -100,14 +142,27 @@ void Input::clearTouches() {
     st().touches.clear();
 }
 
-Vec3 Input::acceleration() { return st().acceleration; }
-void Input::setAcceleration(Vec3 a) { st().acceleration = a; }
+Vec3 Input::acceleration() {
+    return st().acceleration;
+}
+void Input::setAcceleration(Vec3 a) {
+    st().acceleration = a;
+}
 
 void Input::beginFrame() {
     auto& s = st();
-    for (auto& [k, e] : s.buttons) { e.before = e.now; e.now = e.held; }
-    for (auto& [k, e] : s.keys) { e.before = e.now; e.now = e.held; }
-    for (auto& e : s.mouse) { e.before = e.now; e.now = e.held; }
+    for (auto& [k, e] : s.buttons) {
+        e.before = e.now;
+        e.now = e.held;
+    }
+    for (auto& [k, e] : s.keys) {
+        e.before = e.now;
+        e.now = e.held;
+    }
+    for (auto& e : s.mouse) {
+        e.before = e.now;
+        e.now = e.held;
+    }
     s.pointerDelta = s.pointer - s.lastPointer;
     s.lastPointer = s.pointer;
     s.scrollFrame = s.scroll;
@@ -129,7 +184,8 @@ void Input::reset() {
     s.axes.clear();
     s.buttons.clear();
     s.keys.clear();
-    for (auto& e : s.mouse) e = {};
+    for (auto& e : s.mouse)
+        e = {};
     s.pointer = s.lastPointer = s.pointerDelta = {};
     s.scroll = s.scrollFrame = 0;
     s.fed.clear();

@@ -19,7 +19,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // "Mouse X" and "Mouse Y" add the pointer's movement this frame (kMouseAxisPerPixel per pixel) and
     // "Mouse ScrollWheel" the wheel's movement to whatever is fed under those names.
     static float axis(std::string_view name);

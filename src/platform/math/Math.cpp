@@ -47,7 +47,8 @@ Quat Quat::lookRotation(const Vec3& forward, const Vec3& up) {
     Vec3 f = forward.normalized();
     if (f.sqrLength() < 1e-12f) return identity();
     Vec3 r = cross(up, f);
-    if (r.sqrLength() < 1e-12f) r = cross(Vec3::forward(), f).sqrLength() > 1e-12f ? cross(Vec3::up(), f) : Vec3::right();
+    if (r.sqrLength() < 1e-12f)
+        r = cross(Vec3::forward(), f).sqrLength() > 1e-12f ? cross(Vec3::up(), f) : Vec3::right();
     if (r.sqrLength() < 1e-12f) r = Vec3::right();
     r = r.normalized();
     Vec3 u = cross(f, r);
@@ -86,7 +87,9 @@ Quat Quat::fromToRotation(const Vec3& from, const Vec3& to) {
     return Quat{c.x, c.y, c.z, 1.0f + d}.normalized();
 }
 
-float dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+float dot(const Quat& a, const Quat& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 float angle(const Quat& a, const Quat& b) {
     float d = std::min(std::fabs(dot(a.normalized(), b.normalized())), 1.0f);
@@ -100,16 +103,20 @@ static Quat slerpUnclamped(const Quat& a, Quat b, float t) {
         d = -d;
     }
     if (d > 0.9995f) {
-        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                    a.w + (b.w - a.w) * t}
             .normalized();
     }
     float theta = std::acos(d);
     float s = std::sin(theta);
     float wa = std::sin((1.0f - t) * theta) / s, wb = std::sin(t * theta) / s;
-    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .normalized();
 }
 
-Quat slerp(const Quat& a, const Quat& b, float t) { return slerpUnclamped(a, b, clamp01(t)); }
+Quat slerp(const Quat& a, const Quat& b, float t) {
+    return slerpUnclamped(a, b, clamp01(t));
+}
 
 Quat lerp(const Quat& a, const Quat& b, float t) {
     t = clamp01(t);

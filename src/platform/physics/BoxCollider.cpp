@@ -18,7 +18,9 @@ btCollisionShape* BoxCollider::createShape(const Vec3& s, Vec3& offset) {
     return box;
 }
 
-uint64_t BoxCollider::shapeKey() const { return ShapeKey().add(center).add(size).value(); }
+uint64_t BoxCollider::shapeKey() const {
+    return ShapeKey().add(center).add(size).value();
+}
 
 namespace {
 const ComponentRegistrar<BoxCollider, Collider> reg("BoxCollider", [](auto& t) {

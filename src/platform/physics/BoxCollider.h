@@ -5,11 +5,11 @@
 namespace engine {
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 center;
     Vec3 size = Vec3::one();
 
-protected:
+  protected:
     btCollisionShape* createShape(const Vec3& scale, Vec3& offset) override;
     uint64_t shapeKey() const override;
 };

@@ -9,8 +9,8 @@
 namespace engine::bulletmemory {
 
 namespace {
-constexpr size_t kHeader = 16;       // keeps malloc's alignment for what follows
-constexpr int kClasses = 13;         // 32 B .. 128 KiB
+constexpr size_t kHeader = 16; // keeps malloc's alignment for what follows
+constexpr int kClasses = 13;   // 32 B .. 128 KiB
 constexpr uint32_t kLarge = 0xFFFFFFFFu;
 
 struct FreeBlock {
@@ -65,6 +65,8 @@ void install() {
     btAlignedAllocSetCustom(allocate, release);
 }
 
-uint64_t systemAllocations() { return fromSystem; }
+uint64_t systemAllocations() {
+    return fromSystem;
+}
 
 } // namespace engine::bulletmemory

@@ -6,13 +6,13 @@
 namespace engine {
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     Vec3 center;
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;
 
-protected:
+  protected:
     btCollisionShape* createShape(const Vec3& scale, Vec3& offset) override;
     uint64_t shapeKey() const override;
 };

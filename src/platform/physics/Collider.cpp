@@ -14,10 +14,18 @@ Collider::~Collider() {
     if (record_) PhysicsWorld::instance().removeCollider(*this);
 }
 
-void Collider::onEnable() { PhysicsWorld::instance().addCollider(*this); }
-void Collider::onDisable() { PhysicsWorld::instance().removeCollider(*this); }
-void Collider::onDestroy() { PhysicsWorld::instance().removeCollider(*this); }
-void Collider::refresh() { PhysicsWorld::instance().colliderChanged(*this); }
+void Collider::onEnable() {
+    PhysicsWorld::instance().addCollider(*this);
+}
+void Collider::onDisable() {
+    PhysicsWorld::instance().removeCollider(*this);
+}
+void Collider::onDestroy() {
+    PhysicsWorld::instance().removeCollider(*this);
+}
+void Collider::refresh() {
+    PhysicsWorld::instance().colliderChanged(*this);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (record_) return record_->body ? record_->body->rigidbody : nullptr;
@@ -37,7 +45,8 @@ Bounds Collider::bounds() const {
         record_->shape->getAabb(record_->object->getWorldTransform(), mn, mx);
     } else if (record_->body && record_->body->body && record_->childIndex >= 0) {
         btCompoundShape* comp = record_->body->compound;
-        btTransform world = record_->body->body->getWorldTransform() * comp->getChildTransform(record_->childIndex);
+        btTransform world =
+            record_->body->body->getWorldTransform() * comp->getChildTransform(record_->childIndex);
         record_->shape->getAabb(world, mn, mx);
     } else {
         return b;

@@ -26,7 +26,7 @@ class PhysicsWorld;
 struct PhysicsColliderRecord;
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     bool isTrigger = false;
@@ -47,7 +47,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-protected:
+  protected:
     // The shape in the collider's own frame (object scale applied), offset by `center` where it has one.
     // Returns null for an unusable shape; the collider then takes no part.
     virtual btCollisionShape* createShape(const Vec3& scale, Vec3& offset) = 0;
@@ -58,7 +58,7 @@ protected:
     // Shapes placed without the object's rotation (terrain).
     virtual bool axisAligned() const { return false; }
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsColliderRecord* record_ = nullptr;
 };

@@ -23,8 +23,8 @@ class GameObject;
 
 struct ContactPoint {
     Vec3 point;
-    Vec3 normal;             // from the other collider towards this one
-    float separation = 0;    // negative while the shapes overlap, metres
+    Vec3 normal;          // from the other collider towards this one
+    float separation = 0; // negative while the shapes overlap, metres
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
@@ -47,10 +47,10 @@ struct Collision {
 struct RaycastHit {
     Vec3 point;
     Vec3 normal;
-    float distance = 0;      // from the ray's origin, metres
+    float distance = 0; // from the ray's origin, metres
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr; // the body the collider belongs to, or null for a static collider
-    int triangleIndex = -1;  // for mesh and terrain colliders, else -1
+    int triangleIndex = -1;         // for mesh and terrain colliders, else -1
     GameObject* gameObject() const;
 };
 

@@ -26,11 +26,13 @@ btCollisionShape* MeshCollider::createShape(const Vec3& s, Vec3& offset) {
     const int nv = static_cast<int>(vertices.size());
     if (convex) {
         if (nv < 4) {
-            Log::warnOnce("mesh-hull:" + gameObject().name(), "A convex mesh collider needs at least 4 vertices: " + gameObject().name());
+            Log::warnOnce("mesh-hull:" + gameObject().name(),
+                          "A convex mesh collider needs at least 4 vertices: " + gameObject().name());
             return nullptr;
         }
         auto* hull = new btConvexHullShape();
-        for (const Vec3& v : vertices) hull->addPoint(btVector3(v.x * s.x, v.y * s.y, v.z * s.z), false);
+        for (const Vec3& v : vertices)
+            hull->addPoint(btVector3(v.x * s.x, v.y * s.y, v.z * s.z), false);
         hull->recalcLocalAabb();
         return hull;
     }
@@ -57,12 +59,13 @@ btCollisionShape* MeshCollider::createShape(const Vec3& s, Vec3& offset) {
         Log::warning("Mesh collider " + gameObject().name() + ": " + std::to_string(dropped) +
                      " triangles with vertex indices out of range were dropped");
     if (bulletIndices_.empty()) {
-        Log::warnOnce("mesh-empty:" + gameObject().name(), "A mesh collider without triangles takes no part: " + gameObject().name());
+        Log::warnOnce("mesh-empty:" + gameObject().name(),
+                      "A mesh collider without triangles takes no part: " + gameObject().name());
         return nullptr;
     }
-    meshInterface_ = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(bulletIndices_.size() / 3),
-                                                                  bulletIndices_.data(), 3 * static_cast<int>(sizeof(int)),
-                                                                  nv, bulletVertices_.data(), 3 * static_cast<int>(sizeof(float)));
+    meshInterface_ = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(bulletIndices_.size() / 3), bulletIndices_.data(), 3 * static_cast<int>(sizeof(int)),
+        nv, bulletVertices_.data(), 3 * static_cast<int>(sizeof(float)));
     return new btBvhTriangleMeshShape(meshInterface_.get(), true);
 }
 

@@ -18,7 +18,7 @@ namespace engine {
 class Mesh;
 
 class MeshCollider : public Collider {
-public:
+  public:
     MeshCollider();
     ~MeshCollider() override;
 
@@ -27,12 +27,12 @@ public:
     std::vector<int> triangles;
     bool convex = false;
 
-protected:
+  protected:
     btCollisionShape* createShape(const Vec3& scale, Vec3& offset) override;
     uint64_t shapeKey() const override;
     bool staticOnly() const override { return !convex; }
 
-private:
+  private:
     // Bullet reads the triangles in place: the copies it points into live here.
     std::vector<float> bulletVertices_;
     std::vector<int> bulletIndices_;

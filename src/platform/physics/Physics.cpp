@@ -13,7 +13,9 @@
 
 namespace engine {
 
-GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+GameObject* RaycastHit::gameObject() const {
+    return collider ? &collider->gameObject() : nullptr;
+}
 
 namespace {
 
@@ -73,10 +75,12 @@ struct AllRays : RayVisitor {
         h.triangleIndex = tri;
         // Insertion by distance; the farthest falls off when the span is full.
         size_t pos = count;
-        while (pos > 0 && out[pos - 1].distance > h.distance) --pos;
+        while (pos > 0 && out[pos - 1].distance > h.distance)
+            --pos;
         if (pos >= out.size()) return 1.0f;
         size_t last = std::min(count, out.size() - 1);
-        for (size_t i = last; i > pos; --i) out[i] = out[i - 1];
+        for (size_t i = last; i > pos; --i)
+            out[i] = out[i - 1];
         out[pos] = h;
         count = std::min(count + 1, out.size());
         return 1.0f; // every hit is wanted
@@ -96,8 +100,10 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         int child = -1, tri = -1;
         if (r.m_localShapeInfo) {
-            if (r.m_localShapeInfo->m_shapePart == -1) child = r.m_localShapeInfo->m_triangleIndex;
-            else tri = r.m_localShapeInfo->m_triangleIndex;
+            if (r.m_localShapeInfo->m_shapePart == -1)
+                child = r.m_localShapeInfo->m_triangleIndex;
+            else
+                tri = r.m_localShapeInfo->m_triangleIndex;
         }
         Collider* c = PhysicsWorld::instance().colliderOf(r.m_hitCollisionObject, child);
         if (!c) return m_closestHitFraction;
@@ -107,8 +113,9 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
         collider = c;
         triangle = tri;
         point = r.m_hitPointLocal;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
     Filter filter;
@@ -117,7 +124,8 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     btVector3 point, normal;
 };
 
-bool castClosest(const Filter& f, const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit) {
+bool castClosest(const Filter& f, const Vec3& origin, const Vec3& direction, float maxDistance,
+                 RaycastHit& hit) {
     PhysicsWorld& pw = PhysicsWorld::instance();
     pw.syncForQuery();
     btCollisionWorld* world = pw.dynamicsWorld();
@@ -139,9 +147,10 @@ bool castClosest(const Filter& f, const Vec3& origin, const Vec3& direction, flo
 
 } // namespace
 
-bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned layerMask, RaycastHit& hit,
-                      QueryTriggers triggers) {
-    return castClosest({layerMask, triggers == QueryTriggers::Collide, nullptr}, origin, direction, maxDistance, hit);
+bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned layerMask,
+                      RaycastHit& hit, QueryTriggers triggers) {
+    return castClosest({layerMask, triggers == QueryTriggers::Collide, nullptr}, origin, direction,
+                       maxDistance, hit);
 }
 
 bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned layerMask) {
@@ -149,8 +158,8 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     return raycast(origin, direction, maxDistance, layerMask, hit);
 }
 
-bool Physics::raycastIgnoring(const Rigidbody* ignore, const Vec3& origin, const Vec3& direction, float maxDistance,
-                              unsigned layerMask, RaycastHit& hit) {
+bool Physics::raycastIgnoring(const Rigidbody* ignore, const Vec3& origin, const Vec3& direction,
+                              float maxDistance, unsigned layerMask, RaycastHit& hit) {
     const PhysicsBodyRecord* rec = nullptr;
     if (ignore) {
         for (auto& b : PhysicsWorld::instance().bodies())
@@ -172,8 +181,8 @@ int Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDist
     return static_cast<int>(cb.count);
 }
 
-bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, unsigned layerMask,
-                         RaycastHit& hit) {
+bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                         unsigned layerMask, RaycastHit& hit) {
     PhysicsWorld& pw = PhysicsWorld::instance();
     pw.syncForQuery();
     btCollisionWorld* world = pw.dynamicsWorld();
@@ -195,10 +204,20 @@ bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction
     return true;
 }
 
-Vec3 Physics::gravity() { return PhysicsWorld::instance().gravity; }
-void Physics::setGravity(const Vec3& g) { PhysicsWorld::instance().gravity = g; }
-int Physics::wheelSubsteps() { return PhysicsWorld::instance().wheelSubsteps; }
-void Physics::setWheelSubsteps(int n) { PhysicsWorld::instance().wheelSubsteps = std::clamp(n, 1, 16); }
-uint64_t Physics::stepCount() { return PhysicsWorld::instance().steps; }
+Vec3 Physics::gravity() {
+    return PhysicsWorld::instance().gravity;
+}
+void Physics::setGravity(const Vec3& g) {
+    PhysicsWorld::instance().gravity = g;
+}
+int Physics::wheelSubsteps() {
+    return PhysicsWorld::instance().wheelSubsteps;
+}
+void Physics::setWheelSubsteps(int n) {
+    PhysicsWorld::instance().wheelSubsteps = std::clamp(n, 1, 16);
+}
+uint64_t Physics::stepCount() {
+    return PhysicsWorld::instance().steps;
+}
 
 } // namespace engine

@@ -15,7 +15,7 @@ namespace engine {
 class Rigidbody;
 
 class Physics {
-public:
+  public:
     // Every layer but "Ignore Raycast" (2).
     static constexpr unsigned kDefaultRaycastLayers = ~(1u << 2);
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();

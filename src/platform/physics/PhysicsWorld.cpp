@@ -54,7 +54,9 @@ PhysicsWorld::PhysicsWorld() {
     events_.reserve(512);
 }
 
-PhysicsWorld::~PhysicsWorld() { destroyWorld(); }
+PhysicsWorld::~PhysicsWorld() {
+    destroyWorld();
+}
 
 void PhysicsWorld::createWorld() {
     if (world_) return;
@@ -121,7 +123,8 @@ void PhysicsWorld::removeCollider(Collider& c) {
     detachCollider(*rec);
     delete rec->shape;
     rec->shape = nullptr;
-    colliders_.erase(std::find_if(colliders_.begin(), colliders_.end(), [rec](auto& p) { return p.get() == rec; }));
+    colliders_.erase(
+        std::find_if(colliders_.begin(), colliders_.end(), [rec](auto& p) { return p.get() == rec; }));
     structureDirty_ = true;
     if (colliders_.empty() && bodies_.empty()) {
         pairs_.clear();
@@ -276,7 +279,8 @@ void PhysicsWorld::rebuildBody(PhysicsBodyRecord& b) {
         const Transform& ct = c.collider->transform();
         c.localPosition = invRot * (ct.position() - bodyPos);
         c.localRotation = (invRot * ct.rotation()).normalized();
-        btTransform child(toBt(c.localRotation), toBt(c.localPosition + c.localRotation * c.shapeOffset - com));
+        btTransform child(toBt(c.localRotation),
+                          toBt(c.localPosition + c.localRotation * c.shapeOffset - com));
         compound->addChildShape(child, c.shape);
         c.childIndex = static_cast<int>(i);
         friction = std::max(friction, c.collider->friction);
@@ -288,8 +292,10 @@ void PhysicsWorld::rebuildBody(PhysicsBodyRecord& b) {
     const float mass = std::max(rb.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
-        if (compound->getNumChildShapes() > 0) compound->calculateLocalInertia(mass, inertia);
-        else inertia = btVector3(1, 1, 1) * (0.1f * mass);
+        if (compound->getNumChildShapes() > 0)
+            compound->calculateLocalInertia(mass, inertia);
+        else
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);
     }
     btTransform world(toBt(bodyRot), toBt(bodyPos + bodyRot * com));
     if (!b.body) {
@@ -314,7 +320,8 @@ void PhysicsWorld::rebuildBody(PhysicsBodyRecord& b) {
     b.body->setInterpolationWorldTransform(world);
     b.body->setFriction(friction);
     b.body->setRestitution(restitution);
-    b.body->setDamping(1.0f - std::exp(-std::max(rb.drag, 0.0f)), 1.0f - std::exp(-std::max(rb.angularDrag, 0.0f)));
+    b.body->setDamping(1.0f - std::exp(-std::max(rb.drag, 0.0f)),
+                       1.0f - std::exp(-std::max(rb.angularDrag, 0.0f)));
     if (!kinematic) {
         b.body->setLinearVelocity(toBt(keepV));
         b.body->setAngularVelocity(toBt(keepW));
@@ -377,7 +384,8 @@ void PhysicsWorld::resolveStructure() {
             buildShape(c);
             if (c.body && !col.isTrigger) c.body->dirty = true;
             if (c.object) {
-                if (c.shape) c.object->setCollisionShape(c.shape);
+                if (c.shape)
+                    c.object->setCollisionShape(c.shape);
                 else {
                     world_->removeCollisionObject(c.object);
                     delete c.object;
@@ -396,7 +404,8 @@ void PhysicsWorld::resolveStructure() {
             c.object->setRestitution(col.bounciness);
             int flags = btCollisionObject::CF_STATIC_OBJECT;
             if (col.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-            if (col.isTrigger && c.body) flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (col.isTrigger && c.body)
+                flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
             c.object->setCollisionFlags(flags);
             placeOwnObject(c);
             int group = col.isTrigger ? kTriggerGroup : kStaticGroup;
@@ -517,7 +526,8 @@ void PhysicsWorld::writeBack() {
         Transform& t = rb.transform();
         t.setPositionAndRotation(p, q);
         t.hasChanged = false;
-        for (PhysicsColliderRecord* c : b.colliders) c->collider->transform().hasChanged = false;
+        for (PhysicsColliderRecord* c : b.colliders)
+            c->collider->transform().hasChanged = false;
     }
 }
 
@@ -535,7 +545,8 @@ void PhysicsWorld::physicsStep(float dt) {
     ++steps;
     writeBack();
     for (auto& bp : bodies_)
-        for (Wheel* w : bp->wheels) WheelSimulation::finish(*w, dt);
+        for (Wheel* w : bp->wheels)
+            WheelSimulation::finish(*w, dt);
     gatherContacts();
     deliver();
 }
@@ -548,7 +559,8 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int childIndex) c
     if (!e) return nullptr;
     if (o->getUserIndex() == kUserCollider) return static_cast<PhysicsColliderRecord*>(e)->collider;
     auto* b = static_cast<PhysicsBodyRecord*>(e);
-    if (childIndex >= 0 && childIndex < static_cast<int>(b->colliders.size())) return b->colliders[size_t(childIndex)]->collider;
+    if (childIndex >= 0 && childIndex < static_cast<int>(b->colliders.size()))
+        return b->colliders[size_t(childIndex)]->collider;
     return b->colliders.empty() ? nullptr : b->colliders.front()->collider;
 }
 
@@ -562,7 +574,7 @@ PhysicsBodyRecord* PhysicsWorld::bodyOfObject(const btCollisionObject* o) const 
 namespace {
 struct Side {
     PhysicsEntity* entity = nullptr;
-    PhysicsBodyRecord* body = nullptr;       // the body of this side, if any
+    PhysicsBodyRecord* body = nullptr;         // the body of this side, if any
     PhysicsColliderRecord* collider = nullptr; // own-object collider, if this side is one
     bool trigger = false;
     bool dynamic = false;
@@ -602,7 +614,8 @@ void PhysicsWorld::gatherContacts() {
         bool trigger = s0.trigger || s1.trigger;
         float limit = trigger ? 0.0f : kTouchDistance;
         bool touching = false;
-        for (int k = 0; k < pts && !touching; ++k) touching = m->getContactPoint(k).getDistance() <= limit;
+        for (int k = 0; k < pts && !touching; ++k)
+            touching = m->getContactPoint(k).getDistance() <= limit;
         if (!touching) continue;
         if (trigger) {
             // The volume is side b; side a is the body (or bodiless collider) that entered it.
@@ -615,8 +628,13 @@ void PhysicsWorld::gatherContacts() {
         } else {
             if (!s0.dynamic && !s1.dynamic) continue;
             bool zeroFirst = s0.entity->id < s1.entity->id;
-            ManifoldEntry e{zeroFirst ? s0.entity->id : s1.entity->id, zeroFirst ? s1.entity->id : s0.entity->id, i,
-                            false, zeroFirst, zeroFirst ? s0.entity : s1.entity, zeroFirst ? s1.entity : s0.entity};
+            ManifoldEntry e{zeroFirst ? s0.entity->id : s1.entity->id,
+                            zeroFirst ? s1.entity->id : s0.entity->id,
+                            i,
+                            false,
+                            zeroFirst,
+                            zeroFirst ? s0.entity : s1.entity,
+                            zeroFirst ? s1.entity : s0.entity};
             entries_.push_back(e);
         }
     }
@@ -629,7 +647,8 @@ void PhysicsWorld::gatherContacts() {
     pairs_.clear();
     for (size_t i = 0; i < entries_.size(); ++i) {
         const ManifoldEntry& e = entries_[i];
-        if (pairs_.empty() || pairs_.back().a != e.a || pairs_.back().b != e.b || pairs_.back().trigger != e.trigger) {
+        if (pairs_.empty() || pairs_.back().a != e.a || pairs_.back().b != e.b ||
+            pairs_.back().trigger != e.trigger) {
             pairs_.emplace_back();
             startPair(pairs_.back(), e);
         }
@@ -640,15 +659,18 @@ void PhysicsWorld::gatherContacts() {
     size_t j = 0;
     for (size_t i = 0; i < pairs_.size(); ++i) {
         const Pair& p = pairs_[i];
-        while (j < lastPairs_.size() && (lastPairs_[j].a < p.a || (lastPairs_[j].a == p.a && lastPairs_[j].b < p.b))) {
+        while (j < lastPairs_.size() &&
+               (lastPairs_[j].a < p.a || (lastPairs_[j].a == p.a && lastPairs_[j].b < p.b))) {
             events_.push_back({EventKind::Exit, static_cast<int>(j)});
             ++j;
         }
         bool existed = j < lastPairs_.size() && lastPairs_[j].a == p.a && lastPairs_[j].b == p.b;
         if (existed) ++j;
-        if (!existed || !p.trigger) events_.push_back({existed ? EventKind::Stay : EventKind::Enter, static_cast<int>(i)});
+        if (!existed || !p.trigger)
+            events_.push_back({existed ? EventKind::Stay : EventKind::Enter, static_cast<int>(i)});
     }
-    for (; j < lastPairs_.size(); ++j) events_.push_back({EventKind::Exit, static_cast<int>(j)});
+    for (; j < lastPairs_.size(); ++j)
+        events_.push_back({EventKind::Exit, static_cast<int>(j)});
 }
 
 void PhysicsWorld::startPair(Pair& p, const ManifoldEntry& e) {
@@ -671,7 +693,8 @@ void PhysicsWorld::startPair(Pair& p, const ManifoldEntry& e) {
     p.velocityB = bb && !bb->appliedKinematic ? bb->preStepVelocity : Vec3{};
     p.objectA.reset(receiverOf(e.entityA));
     p.objectB.reset(receiverOf(e.entityB));
-    if (e.trigger && bb && &bb->rigidbody->gameObject() != p.objectB.get()) p.extraB.reset(&bb->rigidbody->gameObject());
+    if (e.trigger && bb && &bb->rigidbody->gameObject() != p.objectB.get())
+        p.extraB.reset(&bb->rigidbody->gameObject());
 }
 
 void PhysicsWorld::addManifold(Pair& p, const ManifoldEntry& e) {
@@ -724,8 +747,7 @@ void PhysicsWorld::fillCollision(Collision& out, const Pair& p, bool forA, bool 
 }
 
 namespace {
-template <class F>
-void forEachReceiver(GameObject* o, F&& call) {
+template <class F> void forEachReceiver(GameObject* o, F&& call) {
     if (!o || !o->activeInHierarchy()) return;
     Ref<GameObject> alive(o);
     // Index loop: a callback may add components to the object.
@@ -751,13 +773,17 @@ void PhysicsWorld::deliver() {
             Ref<Collider> rv(volume), ro(visitor);
             forEachReceiver(p.objectA.get(), [&](Component& c) {
                 if (!rv) return;
-                if (enter) c.onTriggerEnter(*rv.get());
-                else c.onTriggerExit(*rv.get());
+                if (enter)
+                    c.onTriggerEnter(*rv.get());
+                else
+                    c.onTriggerExit(*rv.get());
             });
             auto toVolume = [&](Component& c) {
                 if (!ro) return;
-                if (enter) c.onTriggerEnter(*ro.get());
-                else c.onTriggerExit(*ro.get());
+                if (enter)
+                    c.onTriggerEnter(*ro.get());
+                else
+                    c.onTriggerExit(*ro.get());
             };
             forEachReceiver(p.objectB.get(), toVolume);
             forEachReceiver(p.extraB.get(), toVolume);
@@ -770,9 +796,15 @@ void PhysicsWorld::deliver() {
             GameObject* receiver = forA ? p.objectA.get() : p.objectB.get();
             forEachReceiver(receiver, [&](Component& c) {
                 switch (ev.kind) {
-                case EventKind::Enter: c.onCollisionEnter(col); break;
-                case EventKind::Stay: c.onCollisionStay(col); break;
-                case EventKind::Exit: c.onCollisionExit(col); break;
+                case EventKind::Enter:
+                    c.onCollisionEnter(col);
+                    break;
+                case EventKind::Stay:
+                    c.onCollisionStay(col);
+                    break;
+                case EventKind::Exit:
+                    c.onCollisionExit(col);
+                    break;
                 }
             });
         }

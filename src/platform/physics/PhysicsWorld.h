@@ -49,14 +49,14 @@ struct PhysicsEntity {
 struct PhysicsColliderRecord : PhysicsEntity {
     Collider* collider = nullptr;
     Ref<Collider> ref;
-    PhysicsBodyRecord* body = nullptr;    // the body it belongs to (also for a trigger that rides on it)
-    btCollisionShape* shape = nullptr;    // owned
-    Vec3 shapeOffset;                     // centre of the shape in the collider's frame
-    uint64_t key = 0;                     // shapeKey() when built
+    PhysicsBodyRecord* body = nullptr; // the body it belongs to (also for a trigger that rides on it)
+    btCollisionShape* shape = nullptr; // owned
+    Vec3 shapeOffset;                  // centre of the shape in the collider's frame
+    uint64_t key = 0;                  // shapeKey() when built
     Vec3 scale{1, 1, 1};
-    btCollisionObject* object = nullptr;  // own object (static or trigger), owned
-    int childIndex = -1;                  // in the body's compound
-    Vec3 localPosition;                   // relative to the body (its object's origin)
+    btCollisionObject* object = nullptr; // own object (static or trigger), owned
+    int childIndex = -1;                 // in the body's compound
+    Vec3 localPosition;                  // relative to the body (its object's origin)
     Quat localRotation;
     bool resolved = false;
 };
@@ -64,11 +64,11 @@ struct PhysicsColliderRecord : PhysicsEntity {
 struct PhysicsBodyRecord : PhysicsEntity {
     Rigidbody* rigidbody = nullptr;
     Ref<Rigidbody> ref;
-    btRigidBody* body = nullptr;          // owned
-    btCompoundShape* compound = nullptr;  // owned
+    btRigidBody* body = nullptr;                   // owned
+    btCompoundShape* compound = nullptr;           // owned
     std::vector<PhysicsColliderRecord*> colliders; // solid ones, in compound order
-    std::vector<Wheel*> wheels;           // in the order they were enabled
-    bool dirty = true;                    // compound or mass properties to rebuild
+    std::vector<Wheel*> wheels;                    // in the order they were enabled
+    bool dirty = true;                             // compound or mass properties to rebuild
     bool inWorld = false;
     float appliedMass = -1;
     Vec3 appliedCenterOfMass;
@@ -78,7 +78,7 @@ struct PhysicsBodyRecord : PhysicsEntity {
 };
 
 class PhysicsWorld : public EngineSystem {
-public:
+  public:
     static PhysicsWorld& instance();
     ~PhysicsWorld() override;
 
@@ -105,7 +105,7 @@ public:
     const std::vector<std::unique_ptr<PhysicsBodyRecord>>& bodies() const { return bodies_; }
     const std::vector<std::unique_ptr<PhysicsColliderRecord>>& colliders() const { return colliders_; }
 
-private:
+  private:
     PhysicsWorld();
     void createWorld();
     void destroyWorld();
@@ -142,13 +142,13 @@ private:
         Ref<Collider> colliderA, colliderB;
     };
     struct Pair {
-        uint32_t a = 0, b = 0;   // entity ids; for a trigger pair b is the volume
+        uint32_t a = 0, b = 0; // entity ids; for a trigger pair b is the volume
         bool trigger = false;
         Ref<Collider> colliderA, colliderB; // first touching collider of each side
         Ref<Rigidbody> bodyA, bodyB;
-        Ref<GameObject> objectA, objectB;   // who receives the callbacks of each side
-        Ref<GameObject> extraB;             // a trigger's body object, when it is not the volume's own
-        Vec3 velocityA, velocityB;          // linear velocities before the step
+        Ref<GameObject> objectA, objectB; // who receives the callbacks of each side
+        Ref<GameObject> extraB;           // a trigger's body object, when it is not the volume's own
+        Vec3 velocityA, velocityB;        // linear velocities before the step
         Vec3 impulseOnA;
         int contactCount = 0;
         std::array<PairContact, Collision::kMaxContacts> contacts;

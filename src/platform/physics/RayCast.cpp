@@ -53,8 +53,9 @@ struct Caster {
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
             triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            normal = normalInWorldSpace
+                         ? r.m_hitNormalLocal
+                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             return r.m_hitFraction;
         }
     };
@@ -69,7 +70,8 @@ struct Caster {
             }
             return;
         }
-        if (s->getShapeType() == BOX_SHAPE_PROXYTYPE) return box(o, child, *static_cast<const btBoxShape*>(s), tr);
+        if (s->getShapeType() == BOX_SHAPE_PROXYTYPE)
+            return box(o, child, *static_cast<const btBoxShape*>(s), tr);
         Single single;
         single.m_closestHitFraction = maxFraction;
         btTransform rf(btQuaternion::getIdentity(), from), rt(btQuaternion::getIdentity(), to);
@@ -78,7 +80,8 @@ struct Caster {
             btVector3 n = single.normal;
             if (n.dot(to - from) > 0) n = -n;
             if (n.length2() > 0) n.normalize();
-            maxFraction = std::min(maxFraction, visitor.hit(o, child, single.triangle, single.m_closestHitFraction, n));
+            maxFraction =
+                std::min(maxFraction, visitor.hit(o, child, single.triangle, single.m_closestHitFraction, n));
         }
     }
 };

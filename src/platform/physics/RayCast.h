@@ -14,7 +14,8 @@ struct RayVisitor {
     virtual bool acceptChild(const btCollisionObject*, int /*child*/) { return true; }
     // A hit at `fraction` of the ray (0..1) with a world normal facing the ray's origin; returns the
     // largest fraction still of interest (the hit's own for a closest-hit query, 1 to see every hit).
-    virtual float hit(const btCollisionObject* object, int child, int triangle, float fraction, const btVector3& normal) = 0;
+    virtual float hit(const btCollisionObject* object, int child, int triangle, float fraction,
+                      const btVector3& normal) = 0;
 };
 
 void castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, RayVisitor& visitor);

@@ -13,18 +13,28 @@ Rigidbody::~Rigidbody() {
     if (record_) PhysicsWorld::instance().removeBody(*this);
 }
 
-void Rigidbody::onEnable() { PhysicsWorld::instance().addBody(*this); }
-void Rigidbody::onDisable() { PhysicsWorld::instance().removeBody(*this); }
-void Rigidbody::onDestroy() { PhysicsWorld::instance().removeBody(*this); }
+void Rigidbody::onEnable() {
+    PhysicsWorld::instance().addBody(*this);
+}
+void Rigidbody::onDisable() {
+    PhysicsWorld::instance().removeBody(*this);
+}
+void Rigidbody::onDestroy() {
+    PhysicsWorld::instance().removeBody(*this);
+}
 
-Vec3 Rigidbody::velocity() const { return body_ ? fromBt(body_->getLinearVelocity()) : pendingVelocity_; }
+Vec3 Rigidbody::velocity() const {
+    return body_ ? fromBt(body_->getLinearVelocity()) : pendingVelocity_;
+}
 
 void Rigidbody::setVelocity(const Vec3& v) {
     if (body_ && !isKinematic) body_->setLinearVelocity(toBt(v));
     pendingVelocity_ = v;
 }
 
-Vec3 Rigidbody::angularVelocity() const { return body_ ? fromBt(body_->getAngularVelocity()) : pendingAngularVelocity_; }
+Vec3 Rigidbody::angularVelocity() const {
+    return body_ ? fromBt(body_->getAngularVelocity()) : pendingAngularVelocity_;
+}
 
 void Rigidbody::setAngularVelocity(const Vec3& w) {
     if (body_ && !isKinematic) body_->setAngularVelocity(toBt(w));
@@ -33,14 +43,24 @@ void Rigidbody::setAngularVelocity(const Vec3& w) {
 
 void Rigidbody::addForce(const Vec3& f, ForceMode mode) {
     switch (mode) {
-    case ForceMode::Force: force_ += f; break;
-    case ForceMode::Acceleration: force_ += f * mass; break;
-    case ForceMode::Impulse: impulse_ += f; break;
-    case ForceMode::VelocityChange: impulse_ += f * mass; break;
+    case ForceMode::Force:
+        force_ += f;
+        break;
+    case ForceMode::Acceleration:
+        force_ += f * mass;
+        break;
+    case ForceMode::Impulse:
+        impulse_ += f;
+        break;
+    case ForceMode::VelocityChange:
+        impulse_ += f * mass;
+        break;
     }
 }
 
-void Rigidbody::addRelativeForce(const Vec3& f, ForceMode mode) { addForce(rotation() * f, mode); }
+void Rigidbody::addRelativeForce(const Vec3& f, ForceMode mode) {
+    addForce(rotation() * f, mode);
+}
 
 void Rigidbody::addTorque(const Vec3& t, ForceMode mode) {
     // Mass-independent modes scale by the inertia about the torque's axis.
@@ -53,26 +73,42 @@ void Rigidbody::addTorque(const Vec3& t, ForceMode mode) {
         return k > 0 ? 1.0f / k : 0.0f;
     };
     switch (mode) {
-    case ForceMode::Force: torque_ += t; break;
-    case ForceMode::Acceleration: torque_ += t * inertiaAlong(t); break;
-    case ForceMode::Impulse: angularImpulse_ += t; break;
-    case ForceMode::VelocityChange: angularImpulse_ += t * inertiaAlong(t); break;
+    case ForceMode::Force:
+        torque_ += t;
+        break;
+    case ForceMode::Acceleration:
+        torque_ += t * inertiaAlong(t);
+        break;
+    case ForceMode::Impulse:
+        angularImpulse_ += t;
+        break;
+    case ForceMode::VelocityChange:
+        angularImpulse_ += t * inertiaAlong(t);
+        break;
     }
 }
 
-void Rigidbody::addRelativeTorque(const Vec3& t, ForceMode mode) { addTorque(rotation() * t, mode); }
+void Rigidbody::addRelativeTorque(const Vec3& t, ForceMode mode) {
+    addTorque(rotation() * t, mode);
+}
 
 void Rigidbody::addForceAtPosition(const Vec3& f, const Vec3& p, ForceMode mode) {
     addForce(f, mode);
     Vec3 arm = p - worldCenterOfMass();
     Vec3 f2 = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange ? f * mass : f;
     Vec3 t = cross(arm, f2);
-    if (mode == ForceMode::Force || mode == ForceMode::Acceleration) torque_ += t;
-    else angularImpulse_ += t;
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
+        torque_ += t;
+    else
+        angularImpulse_ += t;
 }
 
-Vec3 Rigidbody::position() const { return transform().position(); }
-Quat Rigidbody::rotation() const { return transform().rotation(); }
+Vec3 Rigidbody::position() const {
+    return transform().position();
+}
+Quat Rigidbody::rotation() const {
+    return transform().rotation();
+}
 
 void Rigidbody::setPosition(const Vec3& p) {
     transform().setPosition(p);
@@ -142,20 +178,22 @@ const ComponentRegistrar<Rigidbody> reg("Rigidbody", [](auto& t) {
     t.field("angularDrag", &Rigidbody::angularDrag);
     t.field("useGravity", &Rigidbody::useGravity);
     t.field("isKinematic", &Rigidbody::isKinematic);
-    t.property("velocity", [](Rigidbody& r) { return FieldTraits<Vec3>::get(r.velocity()); },
-               [](Rigidbody& r, const Value& v) {
-                   Vec3 x;
-                   if (!FieldTraits<Vec3>::set(x, v)) return false;
-                   r.setVelocity(x);
-                   return true;
-               });
-    t.property("angularVelocity", [](Rigidbody& r) { return FieldTraits<Vec3>::get(r.angularVelocity()); },
-               [](Rigidbody& r, const Value& v) {
-                   Vec3 x;
-                   if (!FieldTraits<Vec3>::set(x, v)) return false;
-                   r.setAngularVelocity(x);
-                   return true;
-               });
+    t.property(
+        "velocity", [](Rigidbody& r) { return FieldTraits<Vec3>::get(r.velocity()); },
+        [](Rigidbody& r, const Value& v) {
+            Vec3 x;
+            if (!FieldTraits<Vec3>::set(x, v)) return false;
+            r.setVelocity(x);
+            return true;
+        });
+    t.property(
+        "angularVelocity", [](Rigidbody& r) { return FieldTraits<Vec3>::get(r.angularVelocity()); },
+        [](Rigidbody& r, const Value& v) {
+            Vec3 x;
+            if (!FieldTraits<Vec3>::set(x, v)) return false;
+            r.setAngularVelocity(x);
+            return true;
+        });
     t.property("speed", [](Rigidbody& r) { return r.velocity().length(); });
 });
 } // namespace

@@ -25,7 +25,7 @@ class PhysicsWorld;
 struct PhysicsBodyRecord;
 
 class Rigidbody : public Component {
-public:
+  public:
     ~Rigidbody() override;
 
     float mass = 1.0f;
@@ -73,7 +73,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsBodyRecord* record_ = nullptr;
     btRigidBody* body_ = nullptr;

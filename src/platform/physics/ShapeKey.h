@@ -6,17 +6,17 @@
 namespace engine {
 
 class ShapeKey {
-public:
-    template <class T>
-    ShapeKey& add(const T& v) {
+  public:
+    template <class T> ShapeKey& add(const T& v) {
         unsigned char bytes[sizeof(T)];
         std::memcpy(bytes, &v, sizeof(T));
-        for (unsigned char b : bytes) h_ = (h_ ^ b) * 1099511628211ull;
+        for (unsigned char b : bytes)
+            h_ = (h_ ^ b) * 1099511628211ull;
         return *this;
     }
     uint64_t value() const { return h_; }
 
-private:
+  private:
     uint64_t h_ = 1469598103934665603ull;
 };
 

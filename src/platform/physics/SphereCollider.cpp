@@ -13,7 +13,9 @@ btCollisionShape* SphereCollider::createShape(const Vec3& s, Vec3& offset) {
     return new btSphereShape(std::max(r, 0.001f));
 }
 
-uint64_t SphereCollider::shapeKey() const { return ShapeKey().add(center).add(radius).value(); }
+uint64_t SphereCollider::shapeKey() const {
+    return ShapeKey().add(center).add(radius).value();
+}
 
 namespace {
 const ComponentRegistrar<SphereCollider, Collider> reg("SphereCollider", [](auto& t) {

@@ -5,11 +5,11 @@
 namespace engine {
 
 class SphereCollider : public Collider {
-public:
+  public:
     Vec3 center;
     float radius = 0.5f;
 
-protected:
+  protected:
     btCollisionShape* createShape(const Vec3& scale, Vec3& offset) override;
     uint64_t shapeKey() const override;
 };

@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 bool usable(const TerrainCollider& t) {
     return t.resolutionX >= 2 && t.resolutionZ >= 2 &&
-           t.heights.size() == static_cast<size_t>(t.resolutionX) * static_cast<size_t>(t.resolutionZ) && t.size.x > 0 &&
-           t.size.z > 0;
+           t.heights.size() == static_cast<size_t>(t.resolutionX) * static_cast<size_t>(t.resolutionZ) &&
+           t.size.x > 0 && t.size.z > 0;
 }
 } // namespace
 
@@ -21,10 +21,13 @@ float TerrainCollider::sample(int x, int z) const {
     if (!usable(*this)) return 0;
     x = std::clamp(x, 0, resolutionX - 1);
     z = std::clamp(z, 0, resolutionZ - 1);
-    return heights[static_cast<size_t>(z) * static_cast<size_t>(resolutionX) + static_cast<size_t>(x)] * size.y;
+    return heights[static_cast<size_t>(z) * static_cast<size_t>(resolutionX) + static_cast<size_t>(x)] *
+           size.y;
 }
 
-float TerrainCollider::originY() const { return transform().position().y; }
+float TerrainCollider::originY() const {
+    return transform().position().y;
+}
 
 float TerrainCollider::sampleHeight(const Vec3& worldPosition) const {
     if (!usable(*this)) return 0;
@@ -36,7 +39,8 @@ float TerrainCollider::sampleHeight(const Vec3& worldPosition) const {
     int ix = std::min(static_cast<int>(gx), resolutionX - 2);
     int iz = std::min(static_cast<int>(gz), resolutionZ - 2);
     float fx = gx - static_cast<float>(ix), fz = gz - static_cast<float>(iz);
-    float h00 = sample(ix, iz), h10 = sample(ix + 1, iz), h01 = sample(ix, iz + 1), h11 = sample(ix + 1, iz + 1);
+    float h00 = sample(ix, iz), h10 = sample(ix + 1, iz), h01 = sample(ix, iz + 1),
+          h11 = sample(ix + 1, iz + 1);
     // The two triangles of the cell meet on the diagonal from (x+1, z) to (x, z+1).
     if (fx + fz <= 1.0f) return h00 + (h10 - h00) * fx + (h01 - h00) * fz;
     return h11 + (h01 - h11) * (1.0f - fx) + (h10 - h11) * (1.0f - fz);
@@ -47,7 +51,8 @@ btCollisionShape* TerrainCollider::createShape(const Vec3&, Vec3& offset) {
     Vec3 sz = size;
     metres_.clear();
     if (!usable(*this)) {
-        Log::warning("Terrain collider " + gameObject().name() + ": needs resolutionX × resolutionZ heights (at least 2 × 2) "
+        Log::warning("Terrain collider " + gameObject().name() +
+                     ": needs resolutionX × resolutionZ heights (at least 2 × 2) "
                      "and a positive size; using flat ground");
         rx = rz = 2;
         if (sz.x <= 0) sz.x = 1;
@@ -55,7 +60,8 @@ btCollisionShape* TerrainCollider::createShape(const Vec3&, Vec3& offset) {
         metres_.assign(4, 0.0f);
     } else {
         metres_.resize(heights.size());
-        for (size_t i = 0; i < heights.size(); ++i) metres_[i] = heights[i] * size.y;
+        for (size_t i = 0; i < heights.size(); ++i)
+            metres_[i] = heights[i] * size.y;
     }
     float lo = metres_[0], hi = metres_[0];
     for (float h : metres_) {
@@ -64,7 +70,8 @@ btCollisionShape* TerrainCollider::createShape(const Vec3&, Vec3& offset) {
     }
     if (hi - lo < 1e-3f) hi = lo + 1e-3f;
     auto* shape = new btHeightfieldTerrainShape(rx, rz, metres_.data(), 1.0f, lo, hi, 1, PHY_FLOAT, false);
-    shape->setLocalScaling(btVector3(sz.x / static_cast<float>(rx - 1), 1.0f, sz.z / static_cast<float>(rz - 1)));
+    shape->setLocalScaling(
+        btVector3(sz.x / static_cast<float>(rx - 1), 1.0f, sz.z / static_cast<float>(rz - 1)));
     // Bullet centres the field on its bounding box; the terrain's origin is its corner.
     offset = Vec3{sz.x * 0.5f, (lo + hi) * 0.5f, sz.z * 0.5f};
     return shape;

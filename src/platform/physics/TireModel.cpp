@@ -30,11 +30,13 @@ float sidewaysSlip(float forwardSpeed, float sideSpeed) {
 
 float suspensionForce(const JointSpring& s, float sprungWeight, float compression, float travel,
                       float compressionSpeed) {
-    float f = sprungWeight + s.spring * (compression - s.targetPosition * travel) + s.damper * compressionSpeed;
+    float f =
+        sprungWeight + s.spring * (compression - s.targetPosition * travel) + s.damper * compressionSpeed;
     return std::max(f, 0.0f);
 }
 
-float integrateSpin(float omega, float dt, float inertia, float motorTorque, float brakeTorque, float dampingRate) {
+float integrateSpin(float omega, float dt, float inertia, float motorTorque, float brakeTorque,
+                    float dampingRate) {
     float i = std::max(inertia, 1e-4f);
     omega += dt / i * (motorTorque - dampingRate * omega);
     float brakeDelta = dt / i * std::max(brakeTorque, 0.0f);

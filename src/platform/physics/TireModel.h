@@ -46,10 +46,13 @@ float suspensionForce(const JointSpring& s, float sprungWeight, float compressio
                       float compressionSpeed);
 
 // Wheel inertia, kg·m², of a solid disc.
-inline float inertia(float mass, float radius) { return 0.5f * mass * radius * radius; }
+inline float inertia(float mass, float radius) {
+    return 0.5f * mass * radius * radius;
+}
 
 // Spin after `dt` of motor torque, wheel damping and brake, rad/s. The brake never reverses the spin.
-float integrateSpin(float omega, float dt, float inertia, float motorTorque, float brakeTorque, float dampingRate);
+float integrateSpin(float omega, float dt, float inertia, float motorTorque, float brakeTorque,
+                    float dampingRate);
 
 // Scales (fx, fy) into the friction ellipse of semi-axes (maxX, maxY).
 void frictionEllipse(float& fx, float& fy, float maxX, float maxY);
@@ -58,7 +61,9 @@ void frictionEllipse(float& fx, float& fy, float maxX, float maxY);
 // is −v × effective mass. An impulse pushing the other way is left alone.
 float clampToZeroing(float impulse, float zeroImpulse);
 
-inline float rpmFromOmega(float omega) { return omega * 60.0f / (2.0f * kPi); }
+inline float rpmFromOmega(float omega) {
+    return omega * 60.0f / (2.0f * kPi);
+}
 
 } // namespace tire
 } // namespace engine

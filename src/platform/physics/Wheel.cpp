@@ -8,8 +8,12 @@
 
 namespace engine {
 
-void Wheel::onEnable() { PhysicsWorld::instance().addWheel(*this); }
-void Wheel::onDisable() { PhysicsWorld::instance().removeWheel(*this); }
+void Wheel::onEnable() {
+    PhysicsWorld::instance().addWheel(*this);
+}
+void Wheel::onDisable() {
+    PhysicsWorld::instance().removeWheel(*this);
+}
 
 bool Wheel::getGroundHit(WheelHit& hit) const {
     if (!grounded_ || !body_) return false;
@@ -32,7 +36,8 @@ void Wheel::lateUpdate() {
     if (!m) return;
     if (m == &gameObject() || transform().isChildOf(m->transform())) {
         Log::warnOnce("wheel-model:" + gameObject().name(),
-                      "A wheel's model must not be the wheel's own object or above it: " + gameObject().name());
+                      "A wheel's model must not be the wheel's own object or above it: " +
+                          gameObject().name());
         return;
     }
     Vec3 p;

@@ -46,7 +46,7 @@ struct WheelHit {
 };
 
 class Wheel : public Component {
-public:
+  public:
     Vec3 center;
     float radius = 0.5f;
     float mass = 20.0f;
@@ -79,7 +79,7 @@ public:
     void onDisable() override;
     void lateUpdate() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class WheelSimulation;
     Ref<Rigidbody> body_;

@@ -20,7 +20,7 @@ namespace {
 
 // Below this contact speed a braked (or unpowered) wheel holds the car with a velocity-zeroing impulse
 // instead of the slip curve: that keeps a braked car still on a slope and ends the jitter at rest.
-constexpr float kHoldSpeed = 0.3f; // m/s
+constexpr float kHoldSpeed = 0.3f;   // m/s
 constexpr float kTyreStep = 0.0026f; // s
 
 // The suspension ray: closest solid hit that is not the car itself.
@@ -47,7 +47,8 @@ struct WheelRay : RayVisitor {
 
 // Velocity change along `d` at the contact `r` per unit impulse along `d` applied at `rApp` (both relative
 // to the centre of mass): the inverse of the effective mass the tyre pushes against.
-float inverseMassAlong(const btRigidBody& body, const btVector3& r, const btVector3& rApp, const btVector3& d) {
+float inverseMassAlong(const btRigidBody& body, const btVector3& r, const btVector3& rApp,
+                       const btVector3& d) {
     if (body.getInvMass() == 0) return 0;
     btVector3 dw = body.getInvInertiaTensorWorld() * rApp.cross(d);
     return body.getInvMass() + d.dot(dw.cross(r));
@@ -57,7 +58,8 @@ float inverseMassAlong(const btRigidBody& body, const btVector3& r, const btVect
 // balance about the centre of mass in the ground plane.
 } // namespace
 
-void WheelSimulation::computeSprungMasses(PhysicsBodyRecord& b, const Quat& bodyRot, const Vec3& com, float mass) {
+void WheelSimulation::computeSprungMasses(PhysicsBodyRecord& b, const Quat& bodyRot, const Vec3& com,
+                                          float mass) {
     const size_t n = b.wheels.size();
     if (n == 0) return;
     Quat inv = bodyRot.inverse();
@@ -77,7 +79,8 @@ void WheelSimulation::computeSprungMasses(PhysicsBodyRecord& b, const Quat& body
     }
     // w = Bᵀ λ with (B Bᵀ) λ = (M, 0, 0), B the rows (1, x, z).
     double a[3][3] = {{double(m), sx, sz}, {sx, sxx, sxz}, {sz, sxz, szz}};
-    double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+    double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                 a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
                  a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
     double weights[16];
     bool ok = false;
@@ -92,12 +95,14 @@ void WheelSimulation::computeSprungMasses(PhysicsBodyRecord& b, const Quat& body
             total += weights[i];
         }
         if (total > 1e-9) {
-            for (size_t i = 0; i < m; ++i) weights[i] *= mass / total;
+            for (size_t i = 0; i < m; ++i)
+                weights[i] *= mass / total;
             ok = true;
         }
     }
     for (size_t i = 0; i < n; ++i)
-        b.wheels[i]->sprungMass_ = ok && i < m ? static_cast<float>(weights[i]) : mass / static_cast<float>(n);
+        b.wheels[i]->sprungMass_ =
+            ok && i < m ? static_cast<float>(weights[i]) : mass / static_cast<float>(n);
 }
 
 // Wheel state that only lives through one step.
@@ -107,7 +112,8 @@ struct WheelStepState {
     btRigidBody* ground;
 };
 
-void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, float dt, const Vec3& gravity, int substeps) {
+void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, float dt, const Vec3& gravity,
+                               int substeps) {
     btRigidBody& body = *b.body;
     Rigidbody& rb = *b.rigidbody;
     const Vec3 com = fromBt(body.getCenterOfMassPosition());
@@ -190,12 +196,14 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
             Wheel& w = *b.wheels[i];
             WheelStepState& s = steps[i];
             if (!w.grounded_) {
-                w.omega_ = tire::integrateSpin(w.omega_, h, s.inertia, w.motorTorque, w.brakeTorque, w.wheelDampingRate);
+                w.omega_ = tire::integrateSpin(w.omega_, h, s.inertia, w.motorTorque, w.brakeTorque,
+                                               w.wheelDampingRate);
                 continue;
             }
             const float compSpeed = s.compSpeed;
             w.compression_ += compSpeed * h;
-            s.load = tire::suspensionForce(w.suspensionSpring, w.sprungMass_ * g, w.compression_, s.travel, compSpeed);
+            s.load = tire::suspensionForce(w.suspensionSpring, w.sprungMass_ * g, w.compression_, s.travel,
+                                           compSpeed);
             float js = s.load * h;
             if (w.compression_ > s.travel && compSpeed > 0) {
                 // Bump stop: the travel is used up; stop the compression (inelastic) and push back a little.
@@ -214,7 +222,8 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
     }
 }
 
-void WheelSimulation::tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const Vec3& com, float load, float h) {
+void WheelSimulation::tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const Vec3& com, float load,
+                           float h) {
     const btVector3 vp = body.getVelocityInLocalPoint(s.r) - groundVelocity(s, com, s.r);
     const float vx = vp.dot(s.fwd), vy = vp.dot(s.side);
     const float radius = s.radius, inertia = s.inertia;
@@ -239,14 +248,19 @@ void WheelSimulation::tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const
         jx = kx > 0 ? std::clamp(-vx / kx, -limit, limit) : 0.0f;
         w.hit_.forwardSlip = tire::forwardSlip(vx, 0.0f);
     } else {
-        w.omega_ = tire::integrateSpin(w.omega_, h, inertia, w.motorTorque, w.brakeTorque, w.wheelDampingRate);
+        w.omega_ =
+            tire::integrateSpin(w.omega_, h, inertia, w.motorTorque, w.brakeTorque, w.wheelDampingRate);
         const float slipVel = vx - w.omega_ * radius;
         const float fSlip = tire::forwardSlip(vx, w.omega_ * radius);
         float fx = slipVel == 0 ? 0.0f
-                                : -std::copysign(tire::curveValue(w.forwardFriction, fSlip) * w.forwardFriction.stiffness * load, slipVel);
+                                : -std::copysign(tire::curveValue(w.forwardFriction, fSlip) *
+                                                     w.forwardFriction.stiffness * load,
+                                                 slipVel);
         const float sSlip = tire::sidewaysSlip(vx, vy);
         float fy = vy == 0 ? 0.0f
-                           : -std::copysign(tire::curveValue(w.sidewaysFriction, sSlip) * w.sidewaysFriction.stiffness * load, vy);
+                           : -std::copysign(tire::curveValue(w.sidewaysFriction, sSlip) *
+                                                w.sidewaysFriction.stiffness * load,
+                                            vy);
         tire::frictionEllipse(fx, fy, muX * load, muY * load);
         const float kSlip = kx + radius * radius / inertia;
         jx = tire::clampToZeroing(fx * h, kSlip > 0 ? -slipVel / kSlip : 0.0f);
@@ -267,7 +281,8 @@ btVector3 WheelSimulation::groundVelocity(const WheelStepState& s, const Vec3& c
                     : btVector3(0, 0, 0);
 }
 
-void WheelSimulation::push(btRigidBody& body, const WheelStepState& s, const Vec3& com, const btVector3& impulse) {
+void WheelSimulation::push(btRigidBody& body, const WheelStepState& s, const Vec3& com,
+                           const btVector3& impulse) {
     body.applyImpulse(impulse, s.rApp);
     if (s.ground) s.ground->applyImpulse(-impulse, toBt(com) + s.rApp - s.ground->getCenterOfMassPosition());
 }

@@ -13,15 +13,16 @@ struct Quat;
 struct WheelStepState;
 
 class WheelSimulation {
-public:
+  public:
     // Casts each wheel's ray, then runs `substeps` updates of suspension, tyre forces and spin, each
     // applying impulses to the body's velocity (and the reaction to a moving ground body). Gravity of the
     // body is applied here in the same updates.
-    static void simulate(PhysicsBodyRecord& body, btCollisionWorld& world, float dt, const Vec3& gravity, int substeps);
+    static void simulate(PhysicsBodyRecord& body, btCollisionWorld& world, float dt, const Vec3& gravity,
+                         int substeps);
     // Advances the drawn spin angle after the step.
     static void finish(Wheel& wheel, float dt);
 
-private:
+  private:
     static void computeSprungMasses(PhysicsBodyRecord& b, const Quat& bodyRot, const Vec3& com, float mass);
     static void tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const Vec3& com, float load, float h);
     static btVector3 groundVelocity(const WheelStepState& s, const Vec3& com, const btVector3& r);

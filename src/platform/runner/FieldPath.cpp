@@ -78,25 +78,37 @@ void* selfOf(Component* c) {
 bool objectProperty(GameObject& o, const std::string& name, Value& out) {
     Transform& t = o.transform();
     auto vec = [](const Vec3& v) { return Value::ofVector({v.x, v.y, v.z}); };
-    if (name == "active") out = Value::ofBool(o.activeInHierarchy());
-    else if (name == "activeSelf") out = Value::ofBool(o.activeSelf());
-    else if (name == "name") out = Value::ofString(o.name());
-    else if (name == "tag") out = Value::ofString(o.tag());
-    else if (name == "layer") out = Value::ofInt(o.layer());
-    else if (name == "position") out = vec(t.position());
-    else if (name == "localPosition") out = vec(t.localPosition());
-    else if (name == "eulerAngles" || name == "rotation") out = vec(t.eulerAngles());
-    else if (name == "localEulerAngles") out = vec(t.localEulerAngles());
-    else if (name == "scale" || name == "localScale") out = vec(t.localScale());
-    else if (name == "childCount") out = Value::ofInt(t.childCount());
+    if (name == "active")
+        out = Value::ofBool(o.activeInHierarchy());
+    else if (name == "activeSelf")
+        out = Value::ofBool(o.activeSelf());
+    else if (name == "name")
+        out = Value::ofString(o.name());
+    else if (name == "tag")
+        out = Value::ofString(o.tag());
+    else if (name == "layer")
+        out = Value::ofInt(o.layer());
+    else if (name == "position")
+        out = vec(t.position());
+    else if (name == "localPosition")
+        out = vec(t.localPosition());
+    else if (name == "eulerAngles" || name == "rotation")
+        out = vec(t.eulerAngles());
+    else if (name == "localEulerAngles")
+        out = vec(t.localEulerAngles());
+    else if (name == "scale" || name == "localScale")
+        out = vec(t.localScale());
+    else if (name == "childCount")
+        out = Value::ofInt(t.childCount());
     else if (name == "components") {
         out = Value();
         out.kind = Value::Kind::List;
         for (auto& c : o.components())
             if (!c->destroyPending()) out.list.push_back(Value::ofString(std::string(c->typeName())));
-    }
-    else if (name == "parent") out = Value::ofObject(t.parent() ? &t.parent()->gameObject() : nullptr);
-    else return false;
+    } else if (name == "parent")
+        out = Value::ofObject(t.parent() ? &t.parent()->gameObject() : nullptr);
+    else
+        return false;
     return true;
 }
 
@@ -112,15 +124,20 @@ bool setObjectProperty(GameObject& o, const std::string& name, const std::string
     if (name == "name") return o.setName(text), true;
     if (name == "tag") return o.setTag(text), true;
     Vec3 p;
-    bool isVec = name == "position" || name == "localPosition" || name == "eulerAngles" || name == "rotation" ||
-                 name == "localEulerAngles" || name == "scale" || name == "localScale";
+    bool isVec = name == "position" || name == "localPosition" || name == "eulerAngles" ||
+                 name == "rotation" || name == "localEulerAngles" || name == "scale" || name == "localScale";
     if (!isVec) return false;
     if (!FieldTraits<Vec3>::set(p, v)) return error = "expected x,y,z", false;
-    if (name == "position") t.setPosition(p);
-    else if (name == "localPosition") t.setLocalPosition(p);
-    else if (name == "eulerAngles" || name == "rotation") t.setEulerAngles(p);
-    else if (name == "localEulerAngles") t.setLocalEulerAngles(p);
-    else t.setLocalScale(p);
+    if (name == "position")
+        t.setPosition(p);
+    else if (name == "localPosition")
+        t.setLocalPosition(p);
+    else if (name == "eulerAngles" || name == "rotation")
+        t.setEulerAngles(p);
+    else if (name == "localEulerAngles")
+        t.setLocalEulerAngles(p);
+    else
+        t.setLocalScale(p);
     return true;
 }
 
@@ -179,15 +196,19 @@ bool step(Walk& w, const Segment& s, bool last, bool forWrite) {
         return true;
     }
     if (s.kind == Segment::Index) {
-        if (w.cur.kind != Value::Kind::List) return w.error = "[" + std::to_string(s.index) + "] on something that is not a list", false;
+        if (w.cur.kind != Value::Kind::List)
+            return w.error = "[" + std::to_string(s.index) + "] on something that is not a list", false;
         if (s.index >= w.cur.list.size())
-            return w.error = "index " + std::to_string(s.index) + " outside the list of " + std::to_string(w.cur.list.size()), false;
+            return w.error = "index " + std::to_string(s.index) + " outside the list of " +
+                             std::to_string(w.cur.list.size()),
+                   false;
         Value next = w.cur.list[s.index];
         w.cur = std::move(next);
         return true;
     }
     // A field or property.
-    if (w.cur.kind == Value::Kind::None) return w.error = "." + s.text + " of nothing (an empty reference)", false;
+    if (w.cur.kind == Value::Kind::None)
+        return w.error = "." + s.text + " of nothing (an empty reference)", false;
     if (w.cur.kind == Value::Kind::Component && w.cur.component && s.text == "enabled") {
         if (last && forWrite) {
             w.lastIsObjectProperty = true;
@@ -208,8 +229,8 @@ bool step(Walk& w, const Segment& s, bool last, bool forWrite) {
         Value v = w.cur.asset->value(s.text);
         auto* m = dynamic_cast<const Material*>(w.cur.asset.get());
         if (v.kind == Value::Kind::None && !(m && s.text == "shader"))
-            return w.error = (m ? "material " + m->displayName() : "asset " + w.cur.asset->name) + " has no value '" +
-                             s.text + "'",
+            return w.error = (m ? "material " + m->displayName() : "asset " + w.cur.asset->name) +
+                             " has no value '" + s.text + "'",
                    false;
         w.cur = std::move(v);
         return true;
@@ -275,7 +296,9 @@ PathResult FieldPath::read(std::string_view path) {
     return r;
 }
 
-PathResult FieldPath::target(std::string_view path) { return read(path); }
+PathResult FieldPath::target(std::string_view path) {
+    return read(path);
+}
 
 bool FieldPath::write(std::string_view path, const std::string& text, std::string& error) {
     Walk w;

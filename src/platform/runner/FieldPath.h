@@ -16,7 +16,7 @@ struct PathResult {
 };
 
 class FieldPath {
-public:
+  public:
     static PathResult read(std::string_view path);
     // Sets the last segment from text (numbers, "x,y,z", true/false, object paths); false with a reason.
     static bool write(std::string_view path, const std::string& text, std::string& error);

@@ -11,7 +11,9 @@ std::map<std::string, RunnerCommands::Handler, std::less<>>& table() {
 }
 } // namespace
 
-void RunnerCommands::add(std::string name, Handler handler) { table()[std::move(name)] = std::move(handler); }
+void RunnerCommands::add(std::string name, Handler handler) {
+    table()[std::move(name)] = std::move(handler);
+}
 
 const RunnerCommands::Handler* RunnerCommands::find(std::string_view name) {
     auto it = table().find(name);
@@ -20,7 +22,8 @@ const RunnerCommands::Handler* RunnerCommands::find(std::string_view name) {
 
 namespace {
 // Headless there is nothing to picture; the window replaces this with its own.
-const RunnerCommandRegistrar screenshot("screenshot", [](const std::vector<std::string>& args, std::string& error) {
+const RunnerCommandRegistrar screenshot("screenshot", [](const std::vector<std::string>& args,
+                                                         std::string& error) {
     if (args.size() != 1) {
         error = "screenshot NAME";
         return false;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class RunnerCommands {
-public:
+  public:
     // Returns false with a reason when the arguments are unusable (the runner then exits 2).
     using Handler = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
     static void add(std::string name, Handler handler);

@@ -34,7 +34,9 @@ double wallSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool parseDouble(const std::string& s, double& out) { return detail::parseNumber(s, out); }
+bool parseDouble(const std::string& s, double& out) {
+    return detail::parseNumber(s, out);
+}
 
 bool parseBool(const std::string& s, bool& out) {
     if (s == "true" || s == "on") return out = true, true;
@@ -97,8 +99,10 @@ bool validOp(const std::string& op) {
 
 Value prefValue(const PrefValue& p) {
     switch (p.type) {
-    case PrefType::String: return Value::ofString(p.s);
-    case PrefType::Int: return Value::ofInt(p.i);
+    case PrefType::String:
+        return Value::ofString(p.s);
+    case PrefType::Int:
+        return Value::ofInt(p.i);
     case PrefType::Float: {
         Value v = Value::ofFloat(p.f);
         v.single = true;
@@ -109,8 +113,7 @@ Value prefValue(const PrefValue& p) {
 }
 
 // The widget a path names: an object path, or a field path that reaches the object or component.
-template <class W>
-W* widgetAt(const std::string& path, std::string& error) {
+template <class W> W* widgetAt(const std::string& path, std::string& error) {
     GameObject* o = nullptr;
     if (path.find('#') == std::string::npos) {
         o = World::instance().findPath(path);
@@ -145,20 +148,22 @@ void dumpObject(const GameObject& o, int depth) {
     line += o.name();
     if (!o.activeSelf()) line += " (inactive)";
     if (o.tag() != "Untagged") line += " [" + o.tag() + "]";
-    for (auto& c : o.components()) line += " #" + std::string(c->typeName());
+    for (auto& c : o.components())
+        line += " #" + std::string(c->typeName());
     std::printf("%s\n", line.c_str());
-    for (auto* ch : o.transform().children()) dumpObject(ch->gameObject(), depth + 1);
+    for (auto* ch : o.transform().children())
+        dumpObject(ch->gameObject(), depth + 1);
 }
 
 struct CommandShape {
     size_t minArgs, maxArgs; // not counting the command itself
 };
 const std::map<std::string, CommandShape, std::less<>> kCommands = {
-    {"seed", {1, 1}},     {"prefs", {4, 4}},   {"start", {0, 1}},  {"load", {1, 1}},    {"frames", {1, 1}},
-    {"run", {1, 1}},      {"until", {2, 5}},   {"click", {1, 1}},  {"call", {1, 16}},   {"set", {2, 2}},
-    {"type", {2, 2}},     {"slide", {2, 2}},   {"toggle", {2, 2}}, {"axis", {2, 2}},    {"button", {2, 2}},
-    {"key", {2, 2}},      {"pointer", {2, 2}}, {"mouse", {2, 2}},  {"touch", {1, 4}},   {"expect", {2, 4}},
-    {"print", {1, 1}},    {"dump", {1, 1}},
+    {"seed", {1, 1}},  {"prefs", {4, 4}},   {"start", {0, 1}},  {"load", {1, 1}},  {"frames", {1, 1}},
+    {"run", {1, 1}},   {"until", {2, 5}},   {"click", {1, 1}},  {"call", {1, 16}}, {"set", {2, 2}},
+    {"type", {2, 2}},  {"slide", {2, 2}},   {"toggle", {2, 2}}, {"axis", {2, 2}},  {"button", {2, 2}},
+    {"key", {2, 2}},   {"pointer", {2, 2}}, {"mouse", {2, 2}},  {"touch", {1, 4}}, {"expect", {2, 4}},
+    {"print", {1, 1}}, {"dump", {1, 1}},
 };
 
 } // namespace
@@ -169,7 +174,8 @@ bool ScenarioRunner::tokenize(const std::string& line, std::vector<std::string>&
     out.clear();
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
         if (i >= line.size() || line[i] == '#') break;
         std::string tok;
         if (line[i] == '"') {
@@ -191,7 +197,8 @@ bool ScenarioRunner::tokenize(const std::string& line, std::vector<std::string>&
                 return false;
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') tok += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                tok += line[i++];
         }
         out.push_back(std::move(tok));
     }
@@ -236,7 +243,8 @@ int ScenarioRunner::runText(const std::string& text, const std::string& name) {
         if (it != kCommands.end()) {
             size_t n = l.args.size() - 1;
             if (n < it->second.minArgs || n > it->second.maxArgs) {
-                std::fprintf(stderr, "%s:%d: wrong number of arguments for '%s'\n", name.c_str(), number, cmd.c_str());
+                std::fprintf(stderr, "%s:%d: wrong number of arguments for '%s'\n", name.c_str(), number,
+                             cmd.c_str());
                 return 2;
             }
         }
@@ -274,7 +282,8 @@ int ScenarioRunner::runDemo() {
 
 void ScenarioRunner::fail(const ScriptLine& line, const std::string& message) {
     ++failed_;
-    std::printf("%s:%d: FAILED: %s\n    %s\n", scriptName_.c_str(), line.number, line.text.c_str(), message.c_str());
+    std::printf("%s:%d: FAILED: %s\n    %s\n", scriptName_.c_str(), line.number, line.text.c_str(),
+                message.c_str());
     std::fflush(stdout);
 }
 
@@ -308,7 +317,8 @@ void ScenarioRunner::advance(long frames) {
     }
 }
 
-std::optional<bool> ScenarioRunner::evaluate(const std::vector<std::string>& c, std::string& actual, std::string& error) {
+std::optional<bool> ScenarioRunner::evaluate(const std::vector<std::string>& c, std::string& actual,
+                                             std::string& error) {
     // c: the expect form without the word "expect"
     if (c.empty()) {
         error = "empty condition";
@@ -366,8 +376,8 @@ std::optional<bool> ScenarioRunner::evaluate(const std::vector<std::string>& c, 
     return std::nullopt;
 }
 
-bool ScenarioRunner::advanceUntil(const std::vector<std::string>& cond, double timeout, std::string& lastActual,
-                                  std::string& error) {
+bool ScenarioRunner::advanceUntil(const std::vector<std::string>& cond, double timeout,
+                                  std::string& lastActual, std::string& error) {
     double start = Time::unscaledTime();
     while (true) {
         auto r = evaluate(cond, lastActual, error);
@@ -386,7 +396,8 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {
 
     if (cmd == "seed") {
         double d;
-        if (!parseDouble(a[1], d) || d < 0) return unusable(line, "seed takes a whole number"), Outcome::Unusable;
+        if (!parseDouble(a[1], d) || d < 0)
+            return unusable(line, "seed takes a whole number"), Outcome::Unusable;
         Random::seed(static_cast<uint32_t>(d));
         return Outcome::Ok;
     }
@@ -394,16 +405,21 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {
         if (a[1] != "set") return unusable(line, "prefs set KEY int|float|string VALUE"), Outcome::Unusable;
         auto& store = PrefsStore::instance();
         double d;
-        if (a[3] == "string") store.setString(a[2], a[4]);
-        else if (a[3] == "int" && parseDouble(a[4], d) && d == std::floor(d)) store.setInt(a[2], static_cast<int32_t>(d));
-        else if (a[3] == "float" && parseDouble(a[4], d)) store.setFloat(a[2], static_cast<float>(d));
-        else return unusable(line, "prefs set KEY int|float|string VALUE"), Outcome::Unusable;
+        if (a[3] == "string")
+            store.setString(a[2], a[4]);
+        else if (a[3] == "int" && parseDouble(a[4], d) && d == std::floor(d))
+            store.setInt(a[2], static_cast<int32_t>(d));
+        else if (a[3] == "float" && parseDouble(a[4], d))
+            store.setFloat(a[2], static_cast<float>(d));
+        else
+            return unusable(line, "prefs set KEY int|float|string VALUE"), Outcome::Unusable;
         return Outcome::Ok;
     }
     if (cmd == "start") {
         started_ = true;
         std::string scene = a.size() > 1 ? a[1] : GameLoop::kFirstScene;
-        if (!GameLoop::boot(scene)) return unusable(line, "cannot start at scene '" + scene + "'"), Outcome::Unusable;
+        if (!GameLoop::boot(scene))
+            return unusable(line, "cannot start at scene '" + scene + "'"), Outcome::Unusable;
         return Outcome::Ok;
     }
     if (const auto* ext = RunnerCommands::find(cmd); ext && kCommands.find(cmd) == kCommands.end()) {
@@ -415,13 +431,15 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {
     if (!ensureStarted()) return unusable(line, "cannot boot the first scene"), Outcome::Unusable;
 
     if (cmd == "load") {
-        if (!w.loadSceneNow(a[1])) return unusable(line, "cannot load scene '" + a[1] + "'"), Outcome::Unusable;
+        if (!w.loadSceneNow(a[1]))
+            return unusable(line, "cannot load scene '" + a[1] + "'"), Outcome::Unusable;
         return Outcome::Ok;
     }
     if (cmd == "frames" || cmd == "run") {
         double d;
         if (!parseDouble(a[1], d) || d < 0) return unusable(line, cmd + " takes a number"), Outcome::Unusable;
-        long n = cmd == "frames" ? static_cast<long>(d) : static_cast<long>(std::ceil(d / options_.dt - 1e-9));
+        long n =
+            cmd == "frames" ? static_cast<long>(d) : static_cast<long>(std::ceil(d / options_.dt - 1e-9));
         advance(n);
         return Outcome::Ok;
     }
@@ -429,9 +447,12 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {
         std::vector<std::string> cond(a.begin() + 1, a.end());
         double timeout = 60;
         // A trailing number after a complete condition is the timeout.
-        bool fieldForm = cond[0] != "prefs" && cond[0] != "active" && cond[0] != "exists" && cond[0] != "scene" &&
-                         cond[0] != "log" && cond[0] != "nolog";
-        size_t full = fieldForm ? 3 : (cond[0] == "prefs" ? 4 : (cond[0] == "scene" || cond[0] == "log" || cond[0] == "nolog") ? 2 : 3);
+        bool fieldForm = cond[0] != "prefs" && cond[0] != "active" && cond[0] != "exists" &&
+                         cond[0] != "scene" && cond[0] != "log" && cond[0] != "nolog";
+        size_t full = fieldForm ? 3
+                                : (cond[0] == "prefs"                                               ? 4
+                                   : (cond[0] == "scene" || cond[0] == "log" || cond[0] == "nolog") ? 2
+                                                                                                    : 3);
         if (cond.size() == full + 1) {
             if (!parseDouble(cond.back(), timeout)) return unusable(line, "bad timeout"), Outcome::Unusable;
             cond.pop_back();
@@ -465,15 +486,20 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {
         std::string method = a[1].substr(dot + 1);
         if (!r.ok) return fail(line, r.error), Outcome::Failed;
         Component* c = r.value.kind == Value::Kind::Component ? r.value.component : nullptr;
-        if (!c || !c->typeInfo()) return fail(line, a[1].substr(0, dot) + " names no component"), Outcome::Failed;
+        if (!c || !c->typeInfo())
+            return fail(line, a[1].substr(0, dot) + " names no component"), Outcome::Failed;
         const MethodInfo* m = c->typeInfo()->method(method);
-        if (!m) return fail(line, std::string(c->typeName()) + " has no operation " + method), Outcome::Failed;
+        if (!m)
+            return fail(line, std::string(c->typeName()) + " has no operation " + method), Outcome::Failed;
         std::vector<Value> args;
-        for (size_t i = 2; i < a.size(); ++i) args.push_back(Value::ofString(a[i]));
+        for (size_t i = 2; i < a.size(); ++i)
+            args.push_back(Value::ofString(a[i]));
         if (args.size() != m->arity)
-            return unusable(line, method + " takes " + std::to_string(m->arity) + " argument(s)"), Outcome::Unusable;
+            return unusable(line, method + " takes " + std::to_string(m->arity) + " argument(s)"),
+                   Outcome::Unusable;
         Value result = m->invoke(c->typeInfo()->fromComponent(c), args);
-        if (result.kind == Value::Kind::String && result.s == "\x01" "bad-argument")
+        if (result.kind == Value::Kind::String && result.s == "\x01"
+                                                              "bad-argument")
             return unusable(line, "an argument does not fit " + method), Outcome::Unusable;
         return Outcome::Ok;
     }
@@ -512,13 +538,16 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {
     if (cmd == "button" || cmd == "key") {
         bool down = a[2] == "down";
         if (!down && a[2] != "up") return unusable(line, cmd + " NAME down|up"), Outcome::Unusable;
-        if (cmd == "button") Input::setButton(a[1], down);
-        else Input::setKey(a[1], down);
+        if (cmd == "button")
+            Input::setButton(a[1], down);
+        else
+            Input::setKey(a[1], down);
         return Outcome::Ok;
     }
     if (cmd == "pointer") {
         double x, y;
-        if (!parseDouble(a[1], x) || !parseDouble(a[2], y)) return unusable(line, "pointer X Y"), Outcome::Unusable;
+        if (!parseDouble(a[1], x) || !parseDouble(a[2], y))
+            return unusable(line, "pointer X Y"), Outcome::Unusable;
         Input::setPointer({static_cast<float>(x), static_cast<float>(y)});
         return Outcome::Ok;
     }
@@ -533,7 +562,8 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {
         double d;
         if (b < 0 && parseDouble(a[1], d)) b = static_cast<int>(d);
         bool down = a[2] == "down";
-        if (b < 0 || b > 2 || (!down && a[2] != "up")) return unusable(line, "mouse BUTTON down|up"), Outcome::Unusable;
+        if (b < 0 || b > 2 || (!down && a[2] != "up"))
+            return unusable(line, "mouse BUTTON down|up"), Outcome::Unusable;
         Input::setMouseButton(b, down);
         return Outcome::Ok;
     }
@@ -547,27 +577,34 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const ScriptLine& line) {
         if (a.size() < 4 || !parseDouble(a[1], id) || !parseDouble(a[2], x) || !parseDouble(a[3], y))
             return unusable(line, "touch ID X Y [down|move|up] or touch clear"), Outcome::Unusable;
         std::string phase = a.size() > 4 ? a[4] : "move";
-        TouchPhase p = phase == "down" ? TouchPhase::Began : phase == "up" ? TouchPhase::Ended : TouchPhase::Moved;
-        if (phase != "down" && phase != "up" && phase != "move") return unusable(line, "touch phase is down, move or up"), Outcome::Unusable;
+        TouchPhase p = phase == "down" ? TouchPhase::Began
+                       : phase == "up" ? TouchPhase::Ended
+                                       : TouchPhase::Moved;
+        if (phase != "down" && phase != "up" && phase != "move")
+            return unusable(line, "touch phase is down, move or up"), Outcome::Unusable;
         Input::setTouch(static_cast<int>(id), {static_cast<float>(x), static_cast<float>(y)}, p);
         return Outcome::Ok;
     }
     if (cmd == "print") {
         PathResult r = FieldPath::read(a[1]);
-        std::printf("%s = %s\n", a[1].c_str(), r.ok ? r.value.toString().c_str() : ("(" + r.error + ")").c_str());
+        std::printf("%s = %s\n", a[1].c_str(),
+                    r.ok ? r.value.toString().c_str() : ("(" + r.error + ")").c_str());
         return Outcome::Ok;
     }
     if (cmd == "dump") {
         if (a[1] == "prefs") {
             for (const auto& [k, v] : PrefsStore::instance().entries())
-                std::printf("%s (%s) = %s\n", k.c_str(), std::string(typeName(v.type)).c_str(), prefValue(v).toString().c_str());
+                std::printf("%s (%s) = %s\n", k.c_str(), std::string(typeName(v.type)).c_str(),
+                            prefValue(v).toString().c_str());
             return Outcome::Ok;
         }
         if (a[1] == "scene") {
             std::printf("scene %s\n", w.activeSceneName().c_str());
-            for (auto* r : w.activeScene().roots()) dumpObject(*r, 1);
+            for (auto* r : w.activeScene().roots())
+                dumpObject(*r, 1);
             std::printf("kept across scenes\n");
-            for (auto* r : w.persistentScene().roots()) dumpObject(*r, 1);
+            for (auto* r : w.persistentScene().roots())
+                dumpObject(*r, 1);
             return Outcome::Ok;
         }
         return unusable(line, "dump prefs|scene"), Outcome::Unusable;

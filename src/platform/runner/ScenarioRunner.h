@@ -27,7 +27,7 @@ struct ScriptLine {
 };
 
 class ScenarioRunner {
-public:
+  public:
     explicit ScenarioRunner(RunnerOptions options);
     int runFile(const std::string& path);
     int runText(const std::string& text, const std::string& name);
@@ -37,14 +37,16 @@ public:
     // Splits a line at spaces; double quotes group, with \" and \\ escapes. False on an open quote.
     static bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& error);
 
-private:
+  private:
     enum class Outcome { Ok, Failed, Unusable };
     Outcome execute(const ScriptLine& line);
     bool ensureStarted();
     void advance(long frames);
-    bool advanceUntil(const std::vector<std::string>& cond, double timeout, std::string& lastActual, std::string& error);
+    bool advanceUntil(const std::vector<std::string>& cond, double timeout, std::string& lastActual,
+                      std::string& error);
     // Evaluates an expect form (without the word "expect"); nullopt when the form itself is unusable.
-    std::optional<bool> evaluate(const std::vector<std::string>& cond, std::string& actual, std::string& error);
+    std::optional<bool> evaluate(const std::vector<std::string>& cond, std::string& actual,
+                                 std::string& error);
     void fail(const ScriptLine& line, const std::string& message);
     void unusable(const ScriptLine& line, const std::string& message);
 

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 class SampleProbe : public Component {
-public:
+  public:
     int value = 0;
     std::vector<int> list;
     Ref<GameObject> other;
@@ -23,7 +23,7 @@ public:
     }
     void Add(int n) { value += n; }
 
-private:
+  private:
     Routine tick() {
         while (true) {
             co_await wait(0.5f);

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void ActiveSwitch::SetActive(bool active) { targetObject()->setActive(active); }
+void ActiveSwitch::SetActive(bool active) {
+    targetObject()->setActive(active);
+}
 
 void ActiveSwitch::Flip() {
     GameObject* o = targetObject();

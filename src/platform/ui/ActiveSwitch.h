@@ -7,14 +7,14 @@
 namespace engine {
 
 class ActiveSwitch : public Component {
-public:
+  public:
     Ref<GameObject> target; // empty: this object
     void SetActive(bool active);
     void Show() { SetActive(true); }
     void Hide() { SetActive(false); }
     void Flip();
 
-private:
+  private:
     GameObject* targetObject() { return target ? target.get() : &gameObject(); }
 };
 

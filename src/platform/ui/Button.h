@@ -6,7 +6,7 @@
 namespace engine {
 
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     Event onClick;
     // What a touch or mouse click does; returns whether the click was taken.

@@ -12,7 +12,7 @@ class Sprite;
 enum class ImageType { Simple, Sliced, Tiled, Filled };
 
 class Image : public Component {
-public:
+  public:
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
     bool raycastTarget = true;

@@ -10,7 +10,7 @@ namespace engine {
 class Text;
 
 class InputField : public Component {
-public:
+  public:
     int characterLimit = 0; // 0: no limit
     bool interactable = true;
     Ref<Text> textComponent; // the label that shows the text

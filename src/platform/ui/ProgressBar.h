@@ -9,8 +9,8 @@ namespace engine {
 class Text;
 
 class ProgressBar : public Component {
-public:
-    bool animate = true;        // whether the next change of the fill is animated or applied at once
+  public:
+    bool animate = true;         // whether the next change of the fill is animated or applied at once
     float animationSpeed = 1.0f; // fill fraction per second while animating
     // The fill fraction, 0 to 1; what the bar shows moves towards it.
     float value() const { return value_; }
@@ -19,14 +19,14 @@ public:
     void update() override;
     float value_ = 0;
 
-private:
+  private:
     float displayed_ = 0;
     bool animateThisChange_ = true;
 };
 
 // Shows the bar's displayed fill times maxValue, as a whole number, in a label.
 class ProgressBarText : public Component {
-public:
+  public:
     Ref<ProgressBar> bar;
     Ref<Text> label;
     float maxValue = 100;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Slider : public Component {
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -21,7 +21,7 @@ public:
     // Scene data sets the stored value through this.
     float value_ = 0;
 
-private:
+  private:
     float constrain(float v) const;
 };
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Text : public Component {
-public:
+  public:
     std::string text;
     Color color = Color::black();
     int fontSize = 14;

@@ -10,19 +10,19 @@ namespace engine {
 class Toggle;
 
 class ToggleGroup : public Component {
-public:
+  public:
     bool allowSwitchOff = false;
     void notifyOn(Toggle& on);
     void registerToggle(Toggle& t);
     void unregisterToggle(Toggle& t);
     bool anyOn() const;
 
-private:
+  private:
     std::vector<Ref<Toggle>> toggles_;
 };
 
 class Toggle : public Component {
-public:
+  public:
     bool interactable = true;
     Ref<ToggleGroup> group;
     Event onValueChanged; // passes the new state

@@ -37,7 +37,9 @@ void Slider::setValue(float v) {
     onValueChanged.invoke(Value::ofFloat(v));
 }
 
-void Slider::setValueWithoutNotify(float v) { value_ = constrain(v); }
+void Slider::setValueWithoutNotify(float v) {
+    value_ = constrain(v);
+}
 
 float Slider::normalizedValue() const {
     return maxValue == minValue ? 0.0f : (value_ - minValue) / (maxValue - minValue);
@@ -52,7 +54,8 @@ void ToggleGroup::registerToggle(Toggle& t) {
 }
 
 void ToggleGroup::unregisterToggle(Toggle& t) {
-    toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(), [&](const Ref<Toggle>& r) { return !r || r.get() == &t; }),
+    toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(),
+                                  [&](const Ref<Toggle>& r) { return !r || r.get() == &t; }),
                    toggles_.end());
 }
 
@@ -93,7 +96,9 @@ void Toggle::setIsOn(bool on) {
     onValueChanged.invoke(Value::ofBool(on));
 }
 
-void Toggle::setIsOnWithoutNotify(bool on) { isOn_ = on; }
+void Toggle::setIsOnWithoutNotify(bool on) {
+    isOn_ = on;
+}
 
 // ------------------------------------------------------------------ InputField
 

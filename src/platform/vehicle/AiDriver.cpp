@@ -14,13 +14,13 @@
 namespace engine {
 
 namespace {
-constexpr float kSteerRate = 4.0f;       // steer input per second
-constexpr float kStuckSpeed = 1.0f;      // m/s
-constexpr float kStuckDelay = 2.0f;      // s slow (or facing the wrong way) before backing out
-constexpr float kReverseDuration = 1.6f; // s
-constexpr int kTriesBeforeReset = 2;     // back-outs without progress before the car is put back
+constexpr float kSteerRate = 4.0f;            // steer input per second
+constexpr float kStuckSpeed = 1.0f;           // m/s
+constexpr float kStuckDelay = 2.0f;           // s slow (or facing the wrong way) before backing out
+constexpr float kReverseDuration = 1.6f;      // s
+constexpr int kTriesBeforeReset = 2;          // back-outs without progress before the car is put back
 constexpr float kProgressForRecovery = 15.0f; // m along the route that clear the tries
-constexpr float kBrakeBand = 1.5f;       // m/s over the target before braking (hysteresis)
+constexpr float kBrakeBand = 1.5f;            // m/s over the target before braking (hysteresis)
 } // namespace
 
 void AiDriver::onEnable() {
@@ -77,7 +77,8 @@ void AiDriver::resetOntoRoute(VehicleController& car) {
     Vec3 right = cross(Vec3::up(), dir).normalized();
     p += right * laneOffset;
     RaycastHit hit;
-    if (Physics::raycastIgnoring(rb, p + Vec3::up() * 5.0f, Vec3::down(), 20.0f, Physics::kDefaultRaycastLayers, hit))
+    if (Physics::raycastIgnoring(rb, p + Vec3::up() * 5.0f, Vec3::down(), 20.0f,
+                                 Physics::kDefaultRaycastLayers, hit))
         p.y = hit.point.y + 0.3f;
     rb->setPosition(p);
     rb->setRotation(Quat::lookRotation(projectOnPlane(dir, Vec3::up()).normalized()));
@@ -102,8 +103,10 @@ DriverInput AiDriver::drive(VehicleController& car, float dt) {
     progress_ = r.project(pos, segment_);
     const float half = r.length() * 0.5f;
     float delta = progress_ - lastProgress_;
-    if (delta < -half) ++laps_;
-    else if (delta > half) --laps_;
+    if (delta < -half)
+        ++laps_;
+    else if (delta > half)
+        --laps_;
     lastProgress_ = progress_;
 
     const float speed = car.forwardSpeed();
@@ -118,7 +121,8 @@ DriverInput AiDriver::drive(VehicleController& car, float dt) {
     const float alpha = std::atan2(local.x, std::max(local.z, -1e3f));
     const float dist = std::max(std::sqrt(local.x * local.x + local.z * local.z), 1.0f);
     float wheelAngle = std::atan(2.0f * car.wheelBase() * std::sin(alpha) / dist) * kRad2Deg;
-    float limit = lerp(car.maxSteerAngle, car.highSpeedSteerAngle, absSpeed / std::max(car.topSpeed / 3.6f, 1.0f));
+    float limit =
+        lerp(car.maxSteerAngle, car.highSpeedSteerAngle, absSpeed / std::max(car.topSpeed / 3.6f, 1.0f));
     float wanted = std::clamp(wheelAngle / std::max(limit, 1.0f), -1.0f, 1.0f);
     // Facing away from the aim: full lock towards it.
     if (local.z < 0) wanted = local.x >= 0 ? 1.0f : -1.0f;
@@ -139,8 +143,10 @@ DriverInput AiDriver::drive(VehicleController& car, float dt) {
     const Vec3 routeDir = r.directionAt(progress_);
     const bool wrongWay = dot(t.forward(), routeDir) < -0.2f;
     if (mode_ == Mode::Drive) {
-        if ((absSpeed < kStuckSpeed && throttle > 0) || (wrongWay && absSpeed < 3.0f)) stuckTime_ += dt;
-        else if (absSpeed > 3.0f && !wrongWay) stuckTime_ = 0;
+        if ((absSpeed < kStuckSpeed && throttle > 0) || (wrongWay && absSpeed < 3.0f))
+            stuckTime_ += dt;
+        else if (absSpeed > 3.0f && !wrongWay)
+            stuckTime_ = 0;
         if (stuckTime_ > kStuckDelay) {
             float gained = r.wrapDistance(progress_ - progressAtCheck_);
             if (gained > kProgressForRecovery && gained < half) reverseTries_ = 0;

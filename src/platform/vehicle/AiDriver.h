@@ -23,7 +23,7 @@ namespace engine {
 class WaypointRoute;
 
 class AiDriver : public Component {
-public:
+  public:
     Ref<WaypointRoute> route;
     float cornerGrip = 7.0f;
     float brakeDecel = 6.5f;
@@ -46,7 +46,7 @@ public:
 
     void onEnable() override;
 
-private:
+  private:
     bool locate(VehicleController& car);
     float plannedSpeed(const VehicleController& car, float speed) const;
     void resetOntoRoute(VehicleController& car);

@@ -12,9 +12,13 @@ void FollowCamera::SetTarget(GameObject* car) {
     target.reset(car);
 }
 
-void FollowCamera::onEnable() { initialised_ = false; }
+void FollowCamera::onEnable() {
+    initialised_ = false;
+}
 
-void FollowCamera::snap() { place(0, true); }
+void FollowCamera::snap() {
+    place(0, true);
+}
 
 void FollowCamera::lateUpdate() {
     GameObject* t = target.get();

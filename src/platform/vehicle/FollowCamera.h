@@ -14,7 +14,7 @@ namespace engine {
 class GameObject;
 
 class FollowCamera : public Component {
-public:
+  public:
     Ref<GameObject> target;
     float distance = 6.0f;
     float height = 2.0f;
@@ -29,7 +29,7 @@ public:
     void onEnable() override;
     void lateUpdate() override;
 
-private:
+  private:
     void place(float dt, bool immediate);
     bool initialised_ = false;
     float yaw_ = 0;

@@ -24,8 +24,8 @@ namespace engine::trace {
 namespace {
 
 constexpr size_t kPointsPerCar = 36000; // an hour at ten points a second; halved in place when full
-constexpr double kSampleEvery = 0.1;     // s of game time
-constexpr int kMaxSide = 1600;           // px
+constexpr double kSampleEvery = 0.1;    // s of game time
+constexpr int kMaxSide = 1600;          // px
 
 struct Path {
     Ref<GameObject> car;
@@ -47,7 +47,8 @@ void addPoint(Path& p, const Vec3& at) {
     if (p.points.size() == p.points.capacity()) {
         // Full: keep every other point, in place.
         size_t w = 0;
-        for (size_t r = 0; r < p.points.size(); r += 2) p.points[w++] = p.points[r];
+        for (size_t r = 0; r < p.points.size(); r += 2)
+            p.points[w++] = p.points[r];
         p.points.resize(w);
         p.keepEvery *= 2;
     }
@@ -59,7 +60,7 @@ struct Rgb {
 };
 
 class Canvas {
-public:
+  public:
     Canvas(float minX, float minZ, float maxX, float maxZ) : minX_(minX), maxZ_(maxZ) {
         float w = std::max(maxX - minX, 1.0f), h = std::max(maxZ - minZ, 1.0f);
         scale_ = static_cast<float>(kMaxSide - 2 * kMargin) / std::max(w, h);
@@ -77,7 +78,8 @@ public:
         return {(float(x) + 0.5f - kMargin) / scale_ + minX_, maxZ_ - (float(y) + 0.5f - kMargin) / scale_};
     }
     void fill(Rgb c) {
-        for (size_t i = 0; i < pixels_.size(); i += 3) set(i, c);
+        for (size_t i = 0; i < pixels_.size(); i += 3)
+            set(i, c);
     }
     void dot(int x, int y, Rgb c) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
@@ -86,7 +88,8 @@ public:
     void disc(float cx, float cy, float r, Rgb c) {
         for (int y = int(cy - r); y <= int(cy + r); ++y)
             for (int x = int(cx - r); x <= int(cx + r); ++x)
-                if ((float(x) - cx) * (float(x) - cx) + (float(y) - cy) * (float(y) - cy) <= r * r) dot(x, y, c);
+                if ((float(x) - cx) * (float(x) - cx) + (float(y) - cy) * (float(y) - cy) <= r * r)
+                    dot(x, y, c);
     }
     void line(float x0, float y0, float x1, float y1, Rgb c, float thickness = 1.0f) {
         float len = std::max(std::fabs(x1 - x0), std::fabs(y1 - y0));
@@ -94,8 +97,10 @@ public:
         for (int i = 0; i <= n; ++i) {
             float t = float(i) / float(n);
             float x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t;
-            if (thickness <= 1.0f) dot(int(x), int(y), c);
-            else disc(x, y, thickness * 0.5f, c);
+            if (thickness <= 1.0f)
+                dot(int(x), int(y), c);
+            else
+                disc(x, y, thickness * 0.5f, c);
         }
     }
     void triangle(Vec2 a, Vec2 b, Vec2 c, Rgb col) {
@@ -126,7 +131,7 @@ public:
         return ok;
     }
 
-private:
+  private:
     void set(size_t i, Rgb c) {
         pixels_[i] = c.r;
         pixels_[i + 1] = c.g;
@@ -138,8 +143,8 @@ private:
     std::vector<unsigned char> pixels_;
 };
 
-const Rgb kPalette[] = {{255, 80, 80},  {80, 160, 255}, {255, 210, 60}, {120, 230, 120}, {230, 120, 255},
-                        {255, 150, 60}, {60, 230, 220}, {255, 255, 255}, {180, 180, 90}, {255, 120, 170}};
+const Rgb kPalette[] = {{255, 80, 80},  {80, 160, 255}, {255, 210, 60},  {120, 230, 120}, {230, 120, 255},
+                        {255, 150, 60}, {60, 230, 220}, {255, 255, 255}, {180, 180, 90},  {255, 120, 170}};
 
 std::vector<std::string>& trackedTypes() {
     static std::vector<std::string> types;
@@ -162,8 +167,12 @@ void collectRoutes(Transform& t, std::vector<WaypointRoute*>& out) {
 
 } // namespace
 
-void trackType(std::string typeName) { trackedTypes().push_back(std::move(typeName)); }
-void addRouteSource(RouteSource source) { routeSources().push_back(std::move(source)); }
+void trackType(std::string typeName) {
+    trackedTypes().push_back(std::move(typeName));
+}
+void addRouteSource(RouteSource source) {
+    routeSources().push_back(std::move(source));
+}
 
 void start(const std::string& pngPath) {
     g = State{};
@@ -172,9 +181,13 @@ void start(const std::string& pngPath) {
     g.paths.reserve(32);
 }
 
-bool active() { return g.active; }
+bool active() {
+    return g.active;
+}
 
-void stop() { g = State{}; }
+void stop() {
+    g = State{};
+}
 
 void recordFrame() {
     if (!g.active || Time::time() - g.lastSample < kSampleEvery - 1e-9) return;
@@ -201,7 +214,8 @@ bool write() {
     if (!g.active) return false;
     PhysicsWorld& pw = PhysicsWorld::instance();
     std::vector<WaypointRoute*> routes;
-    for (GameObject* root : World::instance().activeScene().roots()) collectRoutes(root->transform(), routes);
+    for (GameObject* root : World::instance().activeScene().roots())
+        collectRoutes(root->transform(), routes);
 
     float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;
     auto grow = [&](float x, float z) {
@@ -218,13 +232,17 @@ bool write() {
         grow(b.max().x, b.max().z);
     }
     for (WaypointRoute* r : routes)
-        for (int i = 0; i < r->pointCount(); ++i) grow(r->point(i).x, r->point(i).z);
+        for (int i = 0; i < r->pointCount(); ++i)
+            grow(r->point(i).x, r->point(i).z);
     std::vector<std::vector<Vec3>> polylines;
-    for (const RouteSource& source : routeSources()) source(polylines);
+    for (const RouteSource& source : routeSources())
+        source(polylines);
     for (const auto& line : polylines)
-        for (const Vec3& q : line) grow(q.x, q.z);
+        for (const Vec3& q : line)
+            grow(q.x, q.z);
     for (const Path& p : g.paths)
-        for (const Vec2& q : p.points) grow(q.x, q.y);
+        for (const Vec2& q : p.points)
+            grow(q.x, q.y);
     if (minX > maxX) {
         minX = minZ = -50;
         maxX = maxZ = 50;
@@ -242,8 +260,9 @@ bool write() {
                 Vec2 w = canvas.worldAt(x, y);
                 if (w.x < b.min().x || w.x > b.max().x || w.y < b.min().z || w.y > b.max().z) continue;
                 float h = std::clamp(t->sampleHeight({w.x, 0, w.y}) / range, 0.0f, 1.0f);
-                canvas.dot(x, y, {static_cast<unsigned char>(50 + 60 * h), static_cast<unsigned char>(95 + 90 * h),
-                                  static_cast<unsigned char>(45 + 30 * h)});
+                canvas.dot(x, y,
+                           {static_cast<unsigned char>(50 + 60 * h), static_cast<unsigned char>(95 + 90 * h),
+                            static_cast<unsigned char>(45 + 30 * h)});
             }
     }
     // Static meshes: flat triangles are road (grey), steep ones walls (light).
@@ -258,9 +277,11 @@ bool write() {
             int ia = tri[i], ib = tri[i + 1], ic = tri[i + 2];
             int n = static_cast<int>(v.size());
             if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) continue;
-            Vec3 a = tr.transformPoint(v[size_t(ia)]), b = tr.transformPoint(v[size_t(ib)]), cc = tr.transformPoint(v[size_t(ic)]);
+            Vec3 a = tr.transformPoint(v[size_t(ia)]), b = tr.transformPoint(v[size_t(ib)]),
+                 cc = tr.transformPoint(v[size_t(ic)]);
             Vec3 nrm = cross(b - a, cc - a).normalized();
-            Vec2 pa{canvas.px(a.x), canvas.py(a.z)}, pb{canvas.px(b.x), canvas.py(b.z)}, pc{canvas.px(cc.x), canvas.py(cc.z)};
+            Vec2 pa{canvas.px(a.x), canvas.py(a.z)}, pb{canvas.px(b.x), canvas.py(b.z)},
+                pc{canvas.px(cc.x), canvas.py(cc.z)};
             if (std::fabs(nrm.y) > 0.7f) {
                 canvas.triangle(pa, pb, pc, {92, 92, 98});
             } else {
@@ -284,7 +305,8 @@ bool write() {
             p[i] = {canvas.px(w.x), canvas.py(w.z)};
         }
         if (box->isTrigger) {
-            for (int i = 0; i < 4; ++i) canvas.line(p[i].x, p[i].y, p[(i + 1) % 4].x, p[(i + 1) % 4].y, {250, 220, 60}, 2);
+            for (int i = 0; i < 4; ++i)
+                canvas.line(p[i].x, p[i].y, p[(i + 1) % 4].x, p[(i + 1) % 4].y, {250, 220, 60}, 2);
         } else {
             canvas.triangle(p[0], p[1], p[2], {150, 150, 160});
             canvas.triangle(p[0], p[2], p[3], {150, 150, 160});
@@ -298,13 +320,15 @@ bool write() {
             const Vec3& b = r->point(i + 1);
             canvas.line(canvas.px(a.x), canvas.py(a.z), canvas.px(b.x), canvas.py(b.z), {200, 40, 40});
         }
-        for (int i = 0; i < n; ++i) canvas.disc(canvas.px(r->point(i).x), canvas.py(r->point(i).z), 2.5f, {0, 230, 230});
+        for (int i = 0; i < n; ++i)
+            canvas.disc(canvas.px(r->point(i).x), canvas.py(r->point(i).z), 2.5f, {0, 230, 230});
     }
     for (const auto& line : polylines) {
         for (size_t i = 1; i < line.size(); ++i)
-            canvas.line(canvas.px(line[i - 1].x), canvas.py(line[i - 1].z), canvas.px(line[i].x), canvas.py(line[i].z),
-                        {200, 40, 40});
-        for (const Vec3& q : line) canvas.disc(canvas.px(q.x), canvas.py(q.z), 2.5f, {0, 230, 230});
+            canvas.line(canvas.px(line[i - 1].x), canvas.py(line[i - 1].z), canvas.px(line[i].x),
+                        canvas.py(line[i].z), {200, 40, 40});
+        for (const Vec3& q : line)
+            canvas.disc(canvas.px(q.x), canvas.py(q.z), 2.5f, {0, 230, 230});
     }
     // Each car's path in its own colour, with a ring where it started.
     for (size_t k = 0; k < g.paths.size(); ++k) {

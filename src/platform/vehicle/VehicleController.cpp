@@ -52,7 +52,8 @@ void VehicleController::collectWheels() {
             bool isFront = local.z > com.z;
             wheels_.push_back({Ref<Wheel>(w), isFront, isFront ? front : rear});
         }
-        std::stable_sort(wheels_.begin(), wheels_.end(), [](const WheelSlot& a, const WheelSlot& b) { return a.front > b.front; });
+        std::stable_sort(wheels_.begin(), wheels_.end(),
+                         [](const WheelSlot& a, const WheelSlot& b) { return a.front > b.front; });
     } else {
         for (auto& w : frontWheels)
             if (w) wheels_.push_back({w, true, front});
@@ -64,8 +65,10 @@ void VehicleController::collectWheels() {
     for (auto& s : wheels_) {
         Wheel* w = s.wheel.get();
         float z = transform().inverseTransformPoint(w->transform().transformPoint(w->center)).z;
-        if (s.front) zf += z, ++nf;
-        else zr += z, ++nr;
+        if (s.front)
+            zf += z, ++nf;
+        else
+            zr += z, ++nr;
     }
     if (nf > 0 && nr > 0) wheelBase_ = std::max(0.5f, zf / float(nf) - zr / float(nr));
 }
@@ -84,8 +87,10 @@ DriverInput VehicleController::readPlayer() const {
     DriverInput in;
     in.throttle = std::clamp(Input::axis("Vertical"), -1.0f, 1.0f);
     in.handbrake = Input::button("Handbrake") || Input::key("space");
-    if (controlMode == ControlMode::Tilt) in.steer = std::clamp(Input::acceleration().x * tiltSensitivity, -1.0f, 1.0f);
-    else in.steer = std::clamp(Input::axis("Horizontal"), -1.0f, 1.0f);
+    if (controlMode == ControlMode::Tilt)
+        in.steer = std::clamp(Input::acceleration().x * tiltSensitivity, -1.0f, 1.0f);
+    else
+        in.steer = std::clamp(Input::axis("Horizontal"), -1.0f, 1.0f);
     return in;
 }
 
@@ -98,8 +103,10 @@ void VehicleController::fixedUpdate() {
     DriverInput in;
     AiDriver* ai = gameObject().getComponent<AiDriver>();
     const bool computer = ai && ai->isActiveAndEnabled();
-    if (computer) in = ai->drive(*this, dt);
-    else if (controlMode != ControlMode::Computer) in = readPlayer();
+    if (computer)
+        in = ai->drive(*this, dt);
+    else if (controlMode != ControlMode::Computer)
+        in = readPlayer();
     if (!canControl) in = DriverInput{0, 0, 1, false};
     applied_ = in;
     // A parked car (engine off, nobody holding it) keeps whatever torques and brakes others gave its wheels.
@@ -115,7 +122,8 @@ void VehicleController::fixedUpdate() {
     const float speedMs = v.length();
     if (downforce > 0) rb->addForce(transform().up() * (-downforce * speedMs));
     const float top = topSpeed / 3.6f;
-    if (forward > top) rb->addForce(transform().forward() * (-(forward - top) * kGovernorRate), ForceMode::Acceleration);
+    if (forward > top)
+        rb->addForce(transform().forward() * (-(forward - top) * kGovernorRate), ForceMode::Acceleration);
 }
 
 void VehicleController::applyToWheels(const DriverInput& in, float forwardMs) {
@@ -152,7 +160,8 @@ void VehicleController::applyToWheels(const DriverInput& in, float forwardMs) {
         WheelHit hit;
         if (w->getGroundHit(hit)) {
             // What the tyre can pass on at the peak of its curve under its present load.
-            float grip = w->forwardFriction.extremumValue * w->forwardFriction.stiffness * hit.force * w->radius;
+            float grip =
+                w->forwardFriction.extremumValue * w->forwardFriction.stiffness * hit.force * w->radius;
             bt = std::min(bt, kBrakeGripShare * grip);
             if (tc > 0 && drive != 0) {
                 bool spinning = std::fabs(hit.forwardSlip) > w->forwardFriction.extremumSlip &&

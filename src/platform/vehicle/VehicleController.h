@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 
@@ -45,14 +45,14 @@ enum class ControlMode { Keyboard, Touch, Tilt, Computer };
 
 // What a driver asks of the car for one physics step.
 struct DriverInput {
-    float steer = 0;     // −1 full left .. 1 full right
-    float throttle = 0;  // −1 full reverse .. 1 full forward
-    float brake = 0;     // 0..1
+    float steer = 0;    // −1 full left .. 1 full right
+    float throttle = 0; // −1 full reverse .. 1 full forward
+    float brake = 0;    // 0..1
     bool handbrake = false;
 };
 
 class VehicleController : public Component {
-public:
+  public:
     std::vector<Ref<Wheel>> frontWheels;
     std::vector<Ref<Wheel>> rearWheels;
     DriveType drive = DriveType::RearWheelDrive;
@@ -91,7 +91,7 @@ public:
     void start() override;
     void fixedUpdate() override;
 
-private:
+  private:
     void collectWheels();
     DriverInput readPlayer() const;
     void applyToWheels(const DriverInput& in, float forwardMs);

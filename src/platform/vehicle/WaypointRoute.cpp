@@ -19,7 +19,9 @@ float circleCurvature(const Vec3& a, const Vec3& b, const Vec3& c) {
 constexpr float kCurvatureSpan = 10.0f; // m either side
 } // namespace
 
-void WaypointRoute::start() { rebuild(); }
+void WaypointRoute::start() {
+    rebuild();
+}
 
 void WaypointRoute::rebuild() {
     points_.clear();
@@ -27,14 +29,16 @@ void WaypointRoute::rebuild() {
         for (auto& w : waypoints)
             if (w) points_.push_back(w->transform().position());
     } else {
-        for (Transform* c : transform().children()) points_.push_back(c->position());
+        for (Transform* c : transform().children())
+            points_.push_back(c->position());
     }
     const int n = static_cast<int>(points_.size());
     distances_.assign(points_.size(), 0.0f);
     curvature_.assign(points_.size(), 0.0f);
     length_ = 0;
     if (n < 2) {
-        Log::warnOnce("route-short:" + gameObject().name(), "A waypoint route needs at least two points: " + gameObject().name());
+        Log::warnOnce("route-short:" + gameObject().name(),
+                      "A waypoint route needs at least two points: " + gameObject().name());
         return;
     }
     for (int i = 0; i < n; ++i) {
@@ -43,8 +47,8 @@ void WaypointRoute::rebuild() {
     }
     for (int i = 0; i < n; ++i) {
         float s = distances_[size_t(i)];
-        curvature_[size_t(i)] =
-            circleCurvature(positionAt(s - kCurvatureSpan), points_[size_t(i)], positionAt(s + kCurvatureSpan));
+        curvature_[size_t(i)] = circleCurvature(positionAt(s - kCurvatureSpan), points_[size_t(i)],
+                                                positionAt(s + kCurvatureSpan));
     }
 }
 

@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 
 class WaypointRoute : public Component {
-public:
+  public:
     std::vector<Ref<GameObject>> waypoints;
 
     void start() override;
@@ -38,7 +38,7 @@ public:
     int segmentAt(float s) const;
     float wrapDistance(float s) const;
 
-private:
+  private:
     int wrap(int i) const {
         int n = static_cast<int>(points_.size());
         return n == 0 ? 0 : ((i % n) + n) % n;

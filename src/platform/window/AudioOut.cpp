@@ -53,18 +53,21 @@ void AudioOut::mix(double seconds) {
         }
         if (vol <= 0.001f) continue;
         std::string name = s->clip ? s->clip->name : std::string("tone");
-        bool engineSound = name.find("engine") != std::string::npos || name.find("Engine") != std::string::npos;
+        bool engineSound =
+            name.find("engine") != std::string::npos || name.find("Engine") != std::string::npos;
         double base = engineSound ? 55.0 : 220.0 + static_cast<double>(std::hash<std::string>{}(name) % 440);
         double freq = base * std::clamp(static_cast<double>(s->pitch), 0.1, 4.0);
         double& phase = phase_[index++ % 64];
         for (size_t i = 0; i < n; ++i) {
             phase += freq / rate_;
             phase -= std::floor(phase);
-            float sample = engineSound ? static_cast<float>(2.0 * phase - 1.0) : static_cast<float>(std::sin(phase * 6.283185307));
+            float sample = engineSound ? static_cast<float>(2.0 * phase - 1.0)
+                                       : static_cast<float>(std::sin(phase * 6.283185307));
             buffer_[i] += sample * vol * 0.15f;
         }
     }
-    for (float& f : buffer_) f = std::clamp(f, -1.0f, 1.0f);
+    for (float& f : buffer_)
+        f = std::clamp(f, -1.0f, 1.0f);
     SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(float)));
 }
 

@@ -10,12 +10,12 @@ namespace engine {
 class AudioSource;
 
 class AudioOut {
-public:
+  public:
     bool open();
     void close();
     void mix(double seconds);
 
-private:
+  private:
     uint32_t device_ = 0;
     int rate_ = 44100;
     std::vector<float> buffer_;

@@ -139,7 +139,9 @@ unsigned link(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
-int loc(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+int loc(unsigned program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
 bool decodePng(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& h) {
     png_image image;
@@ -227,7 +229,8 @@ void GlRenderer::shutdown() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+    for (auto& [k, t] : textures_)
+        glDeleteTextures(1, &t.id);
     meshes_.clear();
     textures_.clear();
 }
@@ -275,8 +278,10 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<Mesh>& mesh) {
     for (size_t i = 0; i < v.size(); ++i) {
         float* d = &data[i * 8];
         d[0] = v[i].x, d[1] = v[i].y, d[2] = v[i].z;
-        if (i < n.size()) d[3] = n[i].x, d[4] = n[i].y, d[5] = n[i].z;
-        else d[4] = 1;
+        if (i < n.size())
+            d[3] = n[i].x, d[4] = n[i].y, d[5] = n[i].z;
+        else
+            d[4] = 1;
         if (i < uv.size()) d[6] = uv[i].x, d[7] = uv[i].y;
     }
     glBindVertexArray(g.vao);
@@ -286,7 +291,8 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<Mesh>& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     const auto& t = mesh->triangles();
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(t.size() * sizeof(int)), t.data(), usage);
-    for (int a = 0; a < 3; ++a) glEnableVertexAttribArray(static_cast<GLuint>(a));
+    for (int a = 0; a < 3; ++a)
+        glEnableVertexAttribArray(static_cast<GLuint>(a));
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
@@ -325,8 +331,10 @@ void GlRenderer::render(int width, int height) {
     glClearColor(0.1f, 0.1f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Camera::allCameras(cameras_);
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    for (Camera* c : cameras_) drawCamera(*c, width, height);
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cameras_)
+        drawCamera(*c, width, height);
 }
 
 void GlRenderer::drawSky(const Mat4& viewRotation, const Mat4& proj) {
@@ -335,24 +343,29 @@ void GlRenderer::drawSky(const Mat4& viewRotation, const Mat4& proj) {
     // Invert by Gauss-Jordan; only done once a camera per frame.
     float a[4][8];
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 8; ++c) a[r][c] = c < 4 ? vp.at(r, c) : (c - 4 == r ? 1.0f : 0.0f);
+        for (int c = 0; c < 8; ++c)
+            a[r][c] = c < 4 ? vp.at(r, c) : (c - 4 == r ? 1.0f : 0.0f);
     for (int c = 0; c < 4; ++c) {
         int pivot = c;
         for (int r = c + 1; r < 4; ++r)
             if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
-        for (int k = 0; k < 8; ++k) std::swap(a[c][k], a[pivot][k]);
+        for (int k = 0; k < 8; ++k)
+            std::swap(a[c][k], a[pivot][k]);
         float p = a[c][c];
         if (std::fabs(p) < 1e-12f) return;
-        for (int k = 0; k < 8; ++k) a[c][k] /= p;
+        for (int k = 0; k < 8; ++k)
+            a[c][k] /= p;
         for (int r = 0; r < 4; ++r)
             if (r != c) {
                 float f = a[r][c];
-                for (int k = 0; k < 8; ++k) a[r][k] -= f * a[c][k];
+                for (int k = 0; k < 8; ++k)
+                    a[r][k] -= f * a[c][k];
             }
     }
     Mat4 inv;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) inv.at(r, c) = a[r][c + 4];
+        for (int c = 0; c < 4; ++c)
+            inv.at(r, c) = a[r][c + 4];
     const Material* sky = RenderSettings::skybox.get();
     Color top = skyColor(sky, "_SkyTint", {0.35f, 0.55f, 0.85f, 1});
     Color horizon = skyColor(sky, "_HorizonColor", {0.75f, 0.82f, 0.9f, 1});
@@ -382,9 +395,10 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
     Quat rot = t.rotation();
     Mat4 view = Mat4::view(eye, rot);
     float aspect = static_cast<float>(w) / static_cast<float>(h);
-    Mat4 proj = camera.orthographic
-                    ? Mat4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
-                    : Mat4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+    Mat4 proj =
+        camera.orthographic
+            ? Mat4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
+            : Mat4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
     switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -394,8 +408,11 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
         glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
     }
 
     // The sun: the first enabled directional light.
@@ -471,7 +488,9 @@ void GlRenderer::drawParticles(const Mat4& view, const Mat4& proj, const Camera&
     glBindVertexArray(quadVao_);
     glDepthMask(GL_FALSE);
     for (ParticleSystem* p : ParticleSystem::live()) {
-        if (!p->isActiveAndEnabled() || p->particleCount() == 0 || !camera.drawsLayer(p->gameObject().layer())) continue;
+        if (!p->isActiveAndEnabled() || p->particleCount() == 0 ||
+            !camera.drawsLayer(p->gameObject().layer()))
+            continue;
         Transform& t = p->transform();
         Vec3 origin = t.position(), dir = t.forward();
         int n = std::min(p->particleCount(), 200);

@@ -19,7 +19,7 @@ class MeshRenderer;
 class ParticleSystem;
 
 class GlRenderer {
-public:
+  public:
     bool init(std::string& error);
     void shutdown();
     // Draws the frame into the current framebuffer of `width` × `height` pixels.
@@ -27,7 +27,7 @@ public:
     // The texture object of a picture (uploaded on first use; white when it has no pixels); for the widgets.
     unsigned textureFor(const std::shared_ptr<Texture>& texture);
 
-private:
+  private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;

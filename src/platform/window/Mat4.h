@@ -17,7 +17,8 @@ struct Mat4 {
         for (int c = 0; c < 4; ++c)
             for (int rr = 0; rr < 4; ++rr) {
                 float s = 0;
-                for (int k = 0; k < 4; ++k) s += at(rr, k) * o.at(k, c);
+                for (int k = 0; k < 4; ++k)
+                    s += at(rr, k) * o.at(k, c);
                 r.at(rr, c) = s;
             }
         return r;
@@ -26,10 +27,18 @@ struct Mat4 {
     static Mat4 trs(const Vec3& t, const Quat& q, const Vec3& s) {
         Mat4 r;
         Vec3 x = q * Vec3{s.x, 0, 0}, y = q * Vec3{0, s.y, 0}, z = q * Vec3{0, 0, s.z};
-        r.at(0, 0) = x.x; r.at(1, 0) = x.y; r.at(2, 0) = x.z;
-        r.at(0, 1) = y.x; r.at(1, 1) = y.y; r.at(2, 1) = y.z;
-        r.at(0, 2) = z.x; r.at(1, 2) = z.y; r.at(2, 2) = z.z;
-        r.at(0, 3) = t.x; r.at(1, 3) = t.y; r.at(2, 3) = t.z;
+        r.at(0, 0) = x.x;
+        r.at(1, 0) = x.y;
+        r.at(2, 0) = x.z;
+        r.at(0, 1) = y.x;
+        r.at(1, 1) = y.y;
+        r.at(2, 1) = y.z;
+        r.at(0, 2) = z.x;
+        r.at(1, 2) = z.y;
+        r.at(2, 2) = z.z;
+        r.at(0, 3) = t.x;
+        r.at(1, 3) = t.y;
+        r.at(2, 3) = t.z;
         return r;
     }
 
@@ -40,9 +49,18 @@ struct Mat4 {
         Vec3 x = inv * Vec3::right(), y = inv * Vec3::up(), z = inv * Vec3::forward();
         Vec3 t = inv * (-eye);
         Mat4 r;
-        r.at(0, 0) = x.x; r.at(0, 1) = y.x; r.at(0, 2) = z.x; r.at(0, 3) = t.x;
-        r.at(1, 0) = x.y; r.at(1, 1) = y.y; r.at(1, 2) = z.y; r.at(1, 3) = t.y;
-        r.at(2, 0) = -x.z; r.at(2, 1) = -y.z; r.at(2, 2) = -z.z; r.at(2, 3) = -t.z;
+        r.at(0, 0) = x.x;
+        r.at(0, 1) = y.x;
+        r.at(0, 2) = z.x;
+        r.at(0, 3) = t.x;
+        r.at(1, 0) = x.y;
+        r.at(1, 1) = y.y;
+        r.at(1, 2) = z.y;
+        r.at(1, 3) = t.y;
+        r.at(2, 0) = -x.z;
+        r.at(2, 1) = -y.z;
+        r.at(2, 2) = -z.z;
+        r.at(2, 3) = -t.z;
         return r;
     }
 

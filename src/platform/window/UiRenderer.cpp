@@ -43,7 +43,8 @@ unsigned nextCodepoint(const char*& s, const char* end) {
     unsigned c = static_cast<unsigned char>(*s++);
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
     c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
-    while (extra-- > 0 && s < end) c = (c << 6) | (static_cast<unsigned char>(*s++) & 0x3F);
+    while (extra-- > 0 && s < end)
+        c = (c << 6) | (static_cast<unsigned char>(*s++) & 0x3F);
     return c;
 }
 
@@ -71,10 +72,10 @@ Button* outerButton(const GameObject& o) {
 bool UiRenderer::init(std::string& error) {
     ImGuiIO& io = ImGui::GetIO();
     const char* latin = firstExisting({"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                                        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
     const char* arabic = firstExisting({"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
-                                         "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf",
-                                         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+                                        "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf",
+                                        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
     if (!latin) {
         error = "no font found (install fonts-noto-core or fonts-dejavu-core)";
         return false;
@@ -121,17 +122,20 @@ void UiRenderer::layout(GameObject& o, const ScreenRect& parent, int screenH, fl
         drawn_.push_back({&o, r, scale * sc.x, angle, {pivotX, static_cast<float>(screenH) - pivotY}});
     }
     float childScale = o.hasRect ? scale * o.transform().localScale().x : scale;
-    for (auto* ch : o.transform().children()) layout(ch->gameObject(), r, screenH, childScale);
+    for (auto* ch : o.transform().children())
+        layout(ch->gameObject(), r, screenH, childScale);
 }
 
-void UiRenderer::drawText(const std::string& text, const ScreenRect& r, float size, unsigned color, bool centred) {
+void UiRenderer::drawText(const std::string& text, const ScreenRect& r, float size, unsigned color,
+                          bool centred) {
     if (text.empty()) return;
     ++textsDrawn_;
     const char* s = text.data();
     const char* end = s + text.size();
     while (s < end) {
         unsigned cp = nextCodepoint(s, end);
-        if (cp > 0x20 && cp < 0x10000 && !font_->FindGlyphNoFallback(static_cast<ImWchar>(cp))) ++missingGlyphs_;
+        if (cp > 0x20 && cp < 0x10000 && !font_->FindGlyphNoFallback(static_cast<ImWchar>(cp)))
+            ++missingGlyphs_;
     }
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     ImVec2 extent = font_->CalcTextSizeA(size, r.w > 0 ? r.w + 1 : FLT_MAX, r.w > 0 ? r.w : 0, text.c_str());
@@ -154,11 +158,13 @@ void UiRenderer::drawWidget(const Drawn& d) {
         float alpha = dim ? 0.5f : 1.0f;
         if (image->sprite && image->sprite->texture && gl_) {
             const Sprite& sp = *image->sprite;
-            float tw = static_cast<float>(std::max(1, sp.texture->width)), th = static_cast<float>(std::max(1, sp.texture->height));
+            float tw = static_cast<float>(std::max(1, sp.texture->width)),
+                  th = static_cast<float>(std::max(1, sp.texture->height));
             ImVec2 uv0(sp.rect.x / tw, 1.0f - (sp.rect.y + sp.rect.height) / th);
             ImVec2 uv1((sp.rect.x + sp.rect.width) / tw, 1.0f - sp.rect.y / th);
             if (sp.rect.width <= 0 || sp.rect.height <= 0) uv0 = ImVec2(0, 0), uv1 = ImVec2(1, 1);
-            ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(gl_->textureFor(sp.texture)));
+            ImTextureID id =
+                reinterpret_cast<ImTextureID>(static_cast<intptr_t>(gl_->textureFor(sp.texture)));
             float fill = image->type == ImageType::Filled ? std::clamp(image->fillAmount, 0.0f, 1.0f) : 1.0f;
             ImVec2 uvEnd(uv0.x + (uv1.x - uv0.x) * fill, uv1.y);
             if (std::fabs(angle) > 0.01f) {
@@ -194,13 +200,17 @@ void UiRenderer::drawWidget(const Drawn& d) {
         dl->AddRectFilled(ImVec2(a.x, cy - 3), ImVec2(b.x, cy + 3), IM_COL32(60, 60, 60, 255), 3.0f);
         float hx = r.x + r.w * std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
         dl->AddRectFilled(ImVec2(a.x, cy - 3), ImVec2(hx, cy + 3), IM_COL32(40, 140, 230, 255), 3.0f);
-        dl->AddCircleFilled(ImVec2(hx, cy), std::max(6.0f, r.h * 0.35f), slider->interactable ? IM_COL32(240, 240, 240, 255) : IM_COL32(130, 130, 130, 255));
+        dl->AddCircleFilled(ImVec2(hx, cy), std::max(6.0f, r.h * 0.35f),
+                            slider->interactable ? IM_COL32(240, 240, 240, 255)
+                                                 : IM_COL32(130, 130, 130, 255));
     }
     if (auto* toggle = o.getComponent<Toggle>()) {
         float s = std::min(r.h, 28.0f);
         ImVec2 ba(r.x, r.y + (r.h - s) * 0.5f), bb(r.x + s, r.y + (r.h + s) * 0.5f);
         dl->AddRectFilled(ba, bb, IM_COL32(240, 240, 240, 255), 4.0f);
-        if (toggle->isOn()) dl->AddRectFilled(ImVec2(ba.x + 5, ba.y + 5), ImVec2(bb.x - 5, bb.y - 5), IM_COL32(40, 140, 230, 255), 2.0f);
+        if (toggle->isOn())
+            dl->AddRectFilled(ImVec2(ba.x + 5, ba.y + 5), ImVec2(bb.x - 5, bb.y - 5),
+                              IM_COL32(40, 140, 230, 255), 2.0f);
     }
     if (auto* picker = o.getComponent<ColorPicker>()) {
         // Six hue bands across, each fading from its colours at the top to white at the bottom.
@@ -220,9 +230,12 @@ void UiRenderer::drawWidget(const Drawn& d) {
     }
     if (auto* field = o.getComponent<InputField>()) {
         dl->AddRectFilled(a, b, IM_COL32(250, 250, 250, 255), 4.0f);
-        dl->AddRect(a, b, focused_.get() == field ? IM_COL32(40, 140, 230, 255) : IM_COL32(120, 120, 120, 255), 4.0f, 0, 2.0f);
+        dl->AddRect(a, b,
+                    focused_.get() == field ? IM_COL32(40, 140, 230, 255) : IM_COL32(120, 120, 120, 255),
+                    4.0f, 0, 2.0f);
         std::string shown = focused_.get() == field ? editText_ + "|" : field->text();
-        if (!field->textComponent || field->textComponent->gameObject().transform().parent() != &o.transform())
+        if (!field->textComponent ||
+            field->textComponent->gameObject().transform().parent() != &o.transform())
             drawText(shown, r, kBaseFontSize, IM_COL32(20, 20, 20, 255), false);
     }
     if (auto* text = o.getComponent<Text>(); text && text->isActiveAndEnabled()) {
@@ -238,7 +251,8 @@ void UiRenderer::draw(int width, int height) {
     ScreenRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     World& w = World::instance();
     for (Scene* s : {&w.activeScene(), &w.persistentScene()})
-        for (GameObject* root : s->roots()) layout(*root, screen, height, 1.0f);
+        for (GameObject* root : s->roots())
+            layout(*root, screen, height, 1.0f);
     for (const Drawn& d : drawn_)
         drawWidget(d);
 }
@@ -269,8 +283,7 @@ GameObject* UiRenderer::hit(Vec2 p) const {
     return nullptr;
 }
 
-template <class T>
-static T* handlerUp(GameObject* o) {
+template <class T> static T* handlerUp(GameObject* o) {
     for (Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
         if (auto* c = t->gameObject().getComponent<T>()) return c;
     return nullptr;
@@ -325,8 +338,10 @@ bool UiRenderer::pointerUp(Vec2 p) {
     callOnObject(pressed_.get(), "Release");
     GameObject* o = hit(p);
     if (pressed_ && o == pressed_.get()) {
-        if (auto* b = handlerUp<Button>(o)) b->click();
-        else if (auto* t = handlerUp<Toggle>(o); t && t->interactable) t->setIsOn(!t->isOn());
+        if (auto* b = handlerUp<Button>(o))
+            b->click();
+        else if (auto* t = handlerUp<Toggle>(o); t && t->interactable)
+            t->setIsOn(!t->isOn());
     }
     pressed_.reset();
     dragging_.reset();
@@ -336,7 +351,8 @@ bool UiRenderer::pointerUp(Vec2 p) {
 bool UiRenderer::textInput(const std::string& utf8) {
     if (!focused_) return false;
     editText_ += utf8;
-    if (focused_->characterLimit > 0) editText_ = truncateCharacters(editText_, static_cast<size_t>(focused_->characterLimit));
+    if (focused_->characterLimit > 0)
+        editText_ = truncateCharacters(editText_, static_cast<size_t>(focused_->characterLimit));
     return true;
 }
 

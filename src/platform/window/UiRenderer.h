@@ -21,7 +21,7 @@ struct ScreenRect {
 };
 
 class UiRenderer {
-public:
+  public:
     // Loads a font with Latin and Arabic presentation-form glyphs; false when none is found.
     bool init(std::string& error);
     void setRenderer(GlRenderer* r) { gl_ = r; }
@@ -40,7 +40,7 @@ public:
     int missingGlyphs() const { return missingGlyphs_; }
     int textsDrawn() const { return textsDrawn_; }
 
-private:
+  private:
     struct Drawn {
         GameObject* object;
         ScreenRect rect;

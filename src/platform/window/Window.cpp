@@ -8,10 +8,10 @@
 #include <png.h>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/app/Application.h"
@@ -53,8 +53,10 @@ struct Window::Impl {
 
     void keyAxes() {
         const Uint8* k = SDL_GetKeyboardState(nullptr);
-        float h = (k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D] ? 1.0f : 0.0f) - (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A] ? 1.0f : 0.0f);
-        float v = (k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W] ? 1.0f : 0.0f) - (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S] ? 1.0f : 0.0f);
+        float h = (k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D] ? 1.0f : 0.0f) -
+                  (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A] ? 1.0f : 0.0f);
+        float v = (k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W] ? 1.0f : 0.0f) -
+                  (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S] ? 1.0f : 0.0f);
         if (pad) {
             float sx = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
             float rt = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f;
@@ -69,8 +71,10 @@ struct Window::Impl {
         lastV = v;
         // Tilt steering: the arrow keys lean the emulated phone.
         Input::setAcceleration({h * 0.6f, -1.0f, 0.0f});
-        bool brake = k[SDL_SCANCODE_SPACE] || (pad && SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A));
-        bool nitro = k[SDL_SCANCODE_LSHIFT] || k[SDL_SCANCODE_RSHIFT] || (pad && SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B));
+        bool brake =
+            k[SDL_SCANCODE_SPACE] || (pad && SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A));
+        bool nitro = k[SDL_SCANCODE_LSHIFT] || k[SDL_SCANCODE_RSHIFT] ||
+                     (pad && SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B));
         Input::setButton("Brake", brake);
         Input::setButton("Jump", brake);
         Input::setButton("Nitro", nitro);
@@ -119,8 +123,8 @@ bool Window::open(int width, int height, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     impl_->width = width;
     impl_->height = height;
-    impl_->window = SDL_CreateWindow("racegame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    impl_->window = SDL_CreateWindow("racegame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!impl_->window) {
         error = SDL_GetError();
         SDL_Quit();
@@ -165,7 +169,8 @@ bool Window::pumpEvents() {
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
         switch (e.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 w.width = e.window.data1;
@@ -190,7 +195,8 @@ bool Window::pumpEvents() {
                 break;
             }
             std::string name = SDL_GetKeyName(e.key.keysym.sym);
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
             Input::setKey(name, down);
             break;
         }
@@ -211,8 +217,10 @@ bool Window::pumpEvents() {
             if (b == 0 && w.mouseToUi) break;
             // Game input uses y up from the bottom, like screen coordinates in the scene data.
             Vec2 gp{p.x, static_cast<float>(w.height) - p.y};
-            if (touchMode && b == 0) Input::setTouch(0, gp, down ? TouchPhase::Began : TouchPhase::Ended);
-            else Input::setMouseButton(b, down);
+            if (touchMode && b == 0)
+                Input::setTouch(0, gp, down ? TouchPhase::Began : TouchPhase::Ended);
+            else
+                Input::setMouseButton(b, down);
             break;
         }
         case SDL_MOUSEMOTION: {
@@ -249,7 +257,8 @@ bool Window::pumpEvents() {
                 w.pad = nullptr;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (touchMode) {
@@ -300,8 +309,10 @@ void Window::present(double frameSeconds) {
     }
     if (w.paused) {
         ImDrawList* dl = ImGui::GetForegroundDrawList();
-        dl->AddRectFilled(ImVec2(0, 0), ImVec2(static_cast<float>(w.width), static_cast<float>(w.height)), IM_COL32(0, 0, 0, 120));
-        dl->AddText(nullptr, 48, ImVec2(w.width * 0.5f - 80, w.height * 0.5f - 24), IM_COL32(255, 255, 255, 255), "Paused");
+        dl->AddRectFilled(ImVec2(0, 0), ImVec2(static_cast<float>(w.width), static_cast<float>(w.height)),
+                          IM_COL32(0, 0, 0, 120));
+        dl->AddText(nullptr, 48, ImVec2(w.width * 0.5f - 80, w.height * 0.5f - 24),
+                    IM_COL32(255, 255, 255, 255), "Paused");
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -326,13 +337,23 @@ bool Window::screenshot(const std::string& pngPath) {
     return ok;
 }
 
-int Window::missingGlyphs() const { return impl_->ui.missingGlyphs(); }
-int Window::textsDrawn() const { return impl_->ui.textsDrawn(); }
+int Window::missingGlyphs() const {
+    return impl_->ui.missingGlyphs();
+}
+int Window::textsDrawn() const {
+    return impl_->ui.textsDrawn();
+}
 
-void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+void Window::swap() {
+    SDL_GL_SwapWindow(impl_->window);
+}
 
-bool Window::takeScreenshotRequest() { return std::exchange(impl_->screenshotRequested, false); }
+bool Window::takeScreenshotRequest() {
+    return std::exchange(impl_->screenshotRequested, false);
+}
 
-bool Window::setVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+bool Window::setVsync(bool on) {
+    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
 
 } // namespace engine

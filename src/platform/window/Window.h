@@ -8,7 +8,7 @@
 namespace engine {
 
 class Window {
-public:
+  public:
     Window();
     ~Window();
     // False (with a reason) when there is no display or no OpenGL 3.3.
@@ -27,7 +27,7 @@ public:
     int missingGlyphs() const;
     int textsDrawn() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

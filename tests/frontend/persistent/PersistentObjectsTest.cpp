@@ -8,7 +8,7 @@
 using namespace engine;
 
 class PersistentObjects : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setEcho(false);
         w.reset();

@@ -10,7 +10,7 @@
 using namespace engine;
 
 class LowestQuality : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setEcho(false);
         w.reset();

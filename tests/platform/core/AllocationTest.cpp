@@ -15,9 +15,11 @@ TEST(Allocation, SteadyFramesOfTheSampleSceneAllocateNothing) {
     options.assetRoots.push_back(RACEGAME_TEST_DATA "/assets");
     engine::GameLoop::configure(options);
     ASSERT_TRUE(engine::GameLoop::boot("SampleSim"));
-    for (int i = 0; i < 120; ++i) engine::GameLoop::frame(1.0 / 60.0); // warm-up: starts, first routine waits
+    for (int i = 0; i < 120; ++i)
+        engine::GameLoop::frame(1.0 / 60.0); // warm-up: starts, first routine waits
     testsupport::startCounting();
-    for (int i = 0; i < 600; ++i) engine::GameLoop::frame(1.0 / 60.0);
+    for (int i = 0; i < 600; ++i)
+        engine::GameLoop::frame(1.0 / 60.0);
     testsupport::stopCounting();
     EXPECT_EQ(testsupport::counted(), 0);
     engine::World::instance().reset();

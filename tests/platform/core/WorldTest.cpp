@@ -48,9 +48,9 @@ const ComponentRegistrar<Probe> reg("TestProbe", [](auto& t) {
 });
 
 class WorldTest : public ::testing::Test {
-protected:
-  void SetUp() override { testsupport::resetWorldWithTestAssets(); }
-  World& w = World::instance();
+  protected:
+    void SetUp() override { testsupport::resetWorldWithTestAssets(); }
+    World& w = World::instance();
 };
 
 TEST_F(WorldTest, ComponentMomentsRunInOrderAndStartPrecedesFirstUpdate) {
@@ -64,7 +64,8 @@ TEST_F(WorldTest, ComponentMomentsRunInOrderAndStartPrecedesFirstUpdate) {
     EXPECT_EQ(p->starts, 1);
     EXPECT_EQ(p->updates, 1);
     EXPECT_EQ(p->fixed, 1);
-    for (int i = 0; i < 9; ++i) w.frame(0.01);
+    for (int i = 0; i < 9; ++i)
+        w.frame(0.01);
     EXPECT_EQ(p->updates, 10);
     EXPECT_EQ(p->fixed, 1 + 4); // 0.09 s more of game time is four and a half fixed steps
     Probe::journal = nullptr;
@@ -78,7 +79,8 @@ TEST_F(WorldTest, HiddenComponentsStartInTheFrameAfterTheyAreShownOrEnabled) {
     auto* off = panel->addComponent<Probe>();
     off->setEnabled(false);
     panel->setActive(false);
-    for (int i = 0; i < 5; ++i) w.frame(0.02);
+    for (int i = 0; i < 5; ++i)
+        w.frame(0.02);
     EXPECT_EQ(shown->starts, 0);
     EXPECT_EQ(off->starts, 0);
 

@@ -33,7 +33,7 @@ struct Journal : Component {
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         World::instance().reset();
         Log::setEcho(false);
@@ -51,7 +51,8 @@ protected:
         return o;
     }
     static void steps(int n) {
-        for (int i = 0; i < n; ++i) World::instance().frame(0.02);
+        for (int i = 0; i < n; ++i)
+            World::instance().frame(0.02);
     }
 };
 
@@ -76,7 +77,8 @@ TEST_F(PhysicsTest, RayReportsTheNearestColliderItCrossesOnTheMaskedLayers) {
     EXPECT_EQ(hit.gameObject()->name(), "Far");
     // Too short, and a trigger only when asked for.
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 8.9f));
-    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kDefaultRaycastLayers, hit, QueryTriggers::Collide));
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kDefaultRaycastLayers, hit,
+                                 QueryTriggers::Collide));
     EXPECT_EQ(hit.gameObject()->name(), "Volume");
 
     std::array<RaycastHit, 8> all;
@@ -117,8 +119,10 @@ TEST_F(PhysicsTest, MeshAndTerrainAnswerRaysWhereTheirSurfaceIs) {
     t->size = {20, 10, 20};
     t->heights = {0, 0.2f, 0, 0.1f, 0.5f, 0.3f, 0, 0, 1};
     // The same triangles for the height query and for rays, inside cells and on the edges.
-    for (Vec3 p : {Vec3{101, 0, 1}, Vec3{104, 0, 7}, Vec3{109, 0, 9}, Vec3{113, 0, 16}, Vec3{119, 0, 19}, Vec3{110, 0, 10}}) {
-        ASSERT_TRUE(Physics::raycast({p.x, 50, p.z}, {0, -1, 0}, 100, Physics::kDefaultRaycastLayers, hit)) << p.x << "," << p.z;
+    for (Vec3 p : {Vec3{101, 0, 1}, Vec3{104, 0, 7}, Vec3{109, 0, 9}, Vec3{113, 0, 16}, Vec3{119, 0, 19},
+                   Vec3{110, 0, 10}}) {
+        ASSERT_TRUE(Physics::raycast({p.x, 50, p.z}, {0, -1, 0}, 100, Physics::kDefaultRaycastLayers, hit))
+            << p.x << "," << p.z;
         EXPECT_NEAR(hit.point.y, t->surfaceY(p), 1e-3f) << p.x << "," << p.z;
         EXPECT_NEAR(t->sampleHeight(p), hit.point.y - 1.0f, 1e-3f);
     }
@@ -181,7 +185,7 @@ TEST_F(PhysicsTest, CollisionsReportEnterStayAndExitWithTheImpactAndItsNormal) {
     EXPECT_EQ(c.rigidbody, nullptr);
     ASSERT_GE(c.contactCount, 1);
     EXPECT_NEAR(c.getContact(0).normal.y, 1.0f, 1e-3f); // from the floor into the ball
-    EXPECT_NEAR(c.getContact(0).point.y, 0.0f, 0.1f); // found after a step of 14 cm
+    EXPECT_NEAR(c.getContact(0).point.y, 0.0f, 0.1f);   // found after a step of 14 cm
     EXPECT_EQ(c.getContact(0).thisCollider, ball->getComponent<SphereCollider>());
     // Falling 2.5 m: about 7 m/s; the floor relative to the ball moves up.
     EXPECT_NEAR(c.relativeVelocity.y, 7.0f, 0.4f);

@@ -10,8 +10,10 @@ TEST(TireModel, CurveRisesToTheExtremumAndSettlesOnTheAsymptote) {
     WheelFrictionCurve c{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
     struct Case {
         float slip, value;
-    } cases[] = {{0.0f, 0.0f}, {0.2f, 0.75f}, {0.4f, 1.0f}, {-0.4f, 1.0f}, {0.6f, 0.75f}, {0.8f, 0.5f}, {5.0f, 0.5f}};
-    for (const Case& k : cases) EXPECT_NEAR(curveValue(c, k.slip), k.value, 1e-5f) << "slip " << k.slip;
+    } cases[] = {{0.0f, 0.0f},  {0.2f, 0.75f}, {0.4f, 1.0f}, {-0.4f, 1.0f},
+                 {0.6f, 0.75f}, {0.8f, 0.5f},  {5.0f, 0.5f}};
+    for (const Case& k : cases)
+        EXPECT_NEAR(curveValue(c, k.slip), k.value, 1e-5f) << "slip " << k.slip;
     // Grip from the first bit of slip (a zero slope at the origin would let cars creep).
     EXPECT_GT(curveValue(c, 0.01f) / 0.01f, 4.0f);
     // Flat tangents at both knees: no overshoot around the extremum.
@@ -23,11 +25,11 @@ TEST(TireModel, CurveRisesToTheExtremumAndSettlesOnTheAsymptote) {
 }
 
 TEST(TireModel, SlipSignsFollowTheDocumentedConvention) {
-    EXPECT_LT(forwardSlip(10.0f, 12.0f), 0.0f);  // driving: the wheel outruns the ground
-    EXPECT_GT(forwardSlip(10.0f, 8.0f), 0.0f);   // braking
+    EXPECT_LT(forwardSlip(10.0f, 12.0f), 0.0f);      // driving: the wheel outruns the ground
+    EXPECT_GT(forwardSlip(10.0f, 8.0f), 0.0f);       // braking
     EXPECT_FLOAT_EQ(forwardSlip(10.0f, 0.0f), 1.0f); // locked
     EXPECT_FLOAT_EQ(forwardSlip(0.0f, 0.5f), -0.5f); // the minimum speed keeps standstill finite
-    EXPECT_GT(sidewaysSlip(10.0f, 1.0f), 0.0f);  // sliding to the right
+    EXPECT_GT(sidewaysSlip(10.0f, 1.0f), 0.0f);      // sliding to the right
     EXPECT_NEAR(sidewaysSlip(10.0f, 10.0f), kPi / 4, 1e-5f);
     EXPECT_NEAR(sidewaysSlip(0.0f, 0.5f), std::atan(0.5f), 1e-5f);
 }
@@ -62,5 +64,5 @@ TEST(TireModel, ClampsKeepFrictionFromOvershooting) {
     EXPECT_FLOAT_EQ(gx, 0.5f);
     EXPECT_FLOAT_EQ(clampToZeroing(-10.0f, -2.0f), -2.0f); // would reverse the motion: stops it instead
     EXPECT_FLOAT_EQ(clampToZeroing(-1.0f, -2.0f), -1.0f);
-    EXPECT_FLOAT_EQ(clampToZeroing(3.0f, -2.0f), 3.0f);    // pushing the other way is left alone
+    EXPECT_FLOAT_EQ(clampToZeroing(3.0f, -2.0f), 3.0f); // pushing the other way is left alone
 }

@@ -20,7 +20,7 @@ struct CheckpointCounter : Component {
 };
 
 class AiRaceTest : public DriveTest {
-protected:
+  protected:
     std::vector<AiDriver*> cars() {
         std::vector<AiDriver*> out;
         for (int k = 0; k < 6; ++k) {
@@ -39,7 +39,8 @@ TEST_F(AiRaceTest, SixCarsDriveFiveLapsWithoutGettingStuckOrLeavingTheRoad) {
     WaypointRoute* route = World::instance().findComponent<WaypointRoute>();
     ASSERT_TRUE(route);
     std::vector<CheckpointCounter*> counters;
-    for (AiDriver* a : ais) counters.push_back(a->gameObject().addComponent<CheckpointCounter>());
+    for (AiDriver* a : ais)
+        counters.push_back(a->gameObject().addComponent<CheckpointCounter>());
     std::vector<Transform*> checkpoints = World::instance().find("Checkpoints")->transform().children();
 
     World::instance().frame(0.02); // the route measures itself
@@ -116,9 +117,11 @@ TEST_F(AiRaceTest, SameStartAndInputsGiveTheSamePositionsAfterTenThousandSteps) 
     auto runOnce = [&] {
         World::instance().reset();
         EXPECT_TRUE(World::instance().loadSceneNow("TestTrackRace"));
-        for (int i = 0; i < 10000; ++i) World::instance().frame(0.02);
+        for (int i = 0; i < 10000; ++i)
+            World::instance().frame(0.02);
         std::vector<Vec3> at;
-        for (AiDriver* a : cars()) at.push_back(a->transform().position());
+        for (AiDriver* a : cars())
+            at.push_back(a->transform().position());
         return at;
     };
     std::vector<Vec3> first = runOnce();

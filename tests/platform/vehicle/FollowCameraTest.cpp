@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class FollowCameraTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         World::instance().reset();
         Log::setEcho(false);
@@ -47,7 +47,8 @@ TEST_F(FollowCameraTest, EasesTowardsANewHeadingAlikeAtAnyFrameRate) {
         SetUp();
         World::instance().frame(frameTime);
         car->transform().setRotation(Quat::euler(0, 90, 0));
-        for (double t = 0; t < 0.5 - 1e-9; t += frameTime) World::instance().frame(frameTime);
+        for (double t = 0; t < 0.5 - 1e-9; t += frameTime)
+            World::instance().frame(frameTime);
         Vec3 back = car->transform().position() - camera();
         return std::atan2(back.x, back.z) * kRad2Deg;
     };

@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 namespace {
 
 int runSim(const std::string& script, const std::string& png) {
-    std::string cmd = std::string(RACEGAME_SIM_PATH) + " --prefs :memory: --assets " RACEGAME_TEST_DATA "/assets --script " +
-                      script + " --trace-png " + png + " > /dev/null 2>&1";
+    std::string cmd = std::string(RACEGAME_SIM_PATH) +
+                      " --prefs :memory: --assets " RACEGAME_TEST_DATA "/assets --script " + script +
+                      " --trace-png " + png + " > /dev/null 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }

@@ -10,7 +10,7 @@ using engine::testing::DriveTest;
 namespace {
 
 class VehicleTest : public DriveTest {
-protected:
+  protected:
     void TearDown() override {
         Input::reset();
         DriveTest::TearDown();
@@ -69,14 +69,16 @@ TEST_F(VehicleTest, BrakedCarHoldsOnATenPercentSlopeAndRollsWithoutBrakes) {
     ASSERT_TRUE(car);
     car->transform().setRotation(Quat::euler(pitch, 0, 0));
     car->startEngineOnCreate = false;
-    for (int i = 0; i < car->wheelCount(); ++i) car->wheel(i)->brakeTorque = 1000; // as the garage holds a car
+    for (int i = 0; i < car->wheelCount(); ++i)
+        car->wheel(i)->brakeTorque = 1000;    // as the garage holds a car
     car->controlMode = ControlMode::Computer; // no pedal input: the wheel brakes alone hold it
     run(2);
     Vec3 held = car->transform().position();
     run(10);
     EXPECT_LT(distance(held, car->transform().position()), 0.05f);
 
-    for (int i = 0; i < car->wheelCount(); ++i) car->wheel(i)->brakeTorque = 0;
+    for (int i = 0; i < car->wheelCount(); ++i)
+        car->wheel(i)->brakeTorque = 0;
     run(5);
     EXPECT_LT(car->transform().position().z, held.z - 3.0f); // rolled back down
     EXPECT_LT(car->forwardSpeed(), -1.0f);
@@ -89,7 +91,8 @@ TEST_F(VehicleTest, LoweredSidewaysStiffnessMakesTheCarSlideInATurn) {
         VehicleController* car = this->car({0, 0.1f, -150});
         run(1);
         reach(car, 70);
-        for (int i = 0; i < car->wheelCount(); ++i) car->wheel(i)->sidewaysFriction.stiffness = stiffness;
+        for (int i = 0; i < car->wheelCount(); ++i)
+            car->wheel(i)->sidewaysFriction.stiffness = stiffness;
         Input::setAxis("Vertical", 0.3f);
         Input::setAxis("Horizontal", 1);
         float worst = 0;
@@ -159,8 +162,8 @@ TEST_F(VehicleTest, EachControlModeSteersFromItsOwnInput) {
         Vec3 tilt;
         float steer; // the front wheels' direction: -1 left, 0 straight, 1 right
     } cases[] = {
-        {ControlMode::Keyboard, 1, {}, 1},      {ControlMode::Touch, -1, {}, -1},
-        {ControlMode::Tilt, 1, {-0.5f, 0, 0}, -1}, {ControlMode::Tilt, 0, {0.4f, 0, 0}, 1},
+        {ControlMode::Keyboard, 1, {}, 1},           {ControlMode::Touch, -1, {}, -1},
+        {ControlMode::Tilt, 1, {-0.5f, 0, 0}, -1},   {ControlMode::Tilt, 0, {0.4f, 0, 0}, 1},
         {ControlMode::Computer, 1, {0.5f, 0, 0}, 0},
     };
     for (const Case& c : cases) {
@@ -169,8 +172,10 @@ TEST_F(VehicleTest, EachControlModeSteersFromItsOwnInput) {
         Input::setAcceleration(c.tilt);
         run(0.1f);
         float angle = car->wheel(0)->steerAngle;
-        if (c.steer == 0) EXPECT_EQ(angle, 0.0f) << int(c.mode);
-        else EXPECT_GT(angle * c.steer, 5.0f) << int(c.mode);
+        if (c.steer == 0)
+            EXPECT_EQ(angle, 0.0f) << int(c.mode);
+        else
+            EXPECT_GT(angle * c.steer, 5.0f) << int(c.mode);
         EXPECT_EQ(car->wheel(2)->steerAngle, 0.0f); // rear wheels never steer
     }
 }

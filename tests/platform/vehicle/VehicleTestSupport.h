@@ -16,7 +16,7 @@
 namespace engine::testing {
 
 class DriveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testsupport::resetWorldWithTestAssets();
         Physics::setWheelSubsteps(8);
@@ -44,10 +44,10 @@ protected:
 
     static void run(float seconds) {
         int frames = static_cast<int>(seconds / 0.02f + 0.5f);
-        for (int i = 0; i < frames; ++i) World::instance().frame(0.02);
+        for (int i = 0; i < frames; ++i)
+            World::instance().frame(0.02);
     }
-    template <class Until>
-    static float runUntil(Until until, float maxSeconds) {
+    template <class Until> static float runUntil(Until until, float maxSeconds) {
         float t = 0;
         while (t < maxSeconds && !until()) {
             World::instance().frame(0.02);
