@@ -8,19 +8,19 @@
 using namespace engine;
 
 namespace {
-const RunnerCommandRegistrar autopilot("autopilot",
-                                       [](const std::vector<std::string>& args, std::string& error) {
-                                           if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
-                                               error = "autopilot takes on or off";
-                                               return false;
-                                           }
-                                           GameObject* car = World::instance().findWithTag("Player");
-                                           if (!car) {
-                                               Log::warning("autopilot: no car tagged \"Player\"");
-                                               return true;
-                                           }
-                                           AiDriver::engage(*car, args[0] == "on");
-                                           Log::info("autopilot " + args[0]);
-                                           return true;
-                                       });
+CommandOutcome autopilot(ScenarioRunner&, const CommandArgs& args, std::string& error) {
+    if (args[0] != "on" && args[0] != "off") {
+        error = "autopilot takes on or off";
+        return CommandOutcome::Unusable;
+    }
+    GameObject* car = World::instance().findWithTag("Player");
+    if (!car) {
+        Log::warning("autopilot: no car tagged \"Player\"");
+        return CommandOutcome::Ok;
+    }
+    AiDriver::engage(*car, args[0] == "on");
+    Log::info("autopilot " + args[0]);
+    return CommandOutcome::Ok;
+}
+const RunnerCommandRegistrar autopilotCommand("autopilot", {1, 1, true, autopilot});
 } // namespace

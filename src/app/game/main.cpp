@@ -99,17 +99,17 @@ int main(int argc, char** argv) {
     if (!script.empty()) {
         // `screenshot NAME` in a script pictures the current state into --screenshot-dir.
         engine::RunnerCommands::add(
-            "screenshot", [&](const std::vector<std::string>& args, std::string& error) {
-                if (args.size() != 1 || args[0].find('/') != std::string::npos ||
-                    args[0].find("..") != std::string::npos) {
-                    error = "screenshot NAME (a file name, no folders)";
-                    return false;
-                }
-                window.present(0);
-                picture(shotDir + "/" + args[0], engine::World::instance().frameCount());
-                window.swap();
-                return true;
-            });
+            "screenshot",
+            {1, 1, true, [&](engine::ScenarioRunner&, const engine::CommandArgs& args, std::string& error) {
+                 if (args[0].find('/') != std::string::npos || args[0].find("..") != std::string::npos) {
+                     error = "screenshot NAME (a file name, no folders)";
+                     return engine::CommandOutcome::Unusable;
+                 }
+                 window.present(0);
+                 picture(shotDir + "/" + args[0], engine::World::instance().frameCount());
+                 window.swap();
+                 return engine::CommandOutcome::Ok;
+             }});
         options.afterFrame = [&](uint64_t frame) {
             if (!window.pumpEvents()) return false;
             auto it = screenshots.find(frame);

@@ -5,18 +5,19 @@
 
 namespace engine {
 namespace {
-const RunnerCommandRegistrar adCommand("ad", [](const std::vector<std::string>& args, std::string& error) {
-    if (args.size() != 2 || args[0] != "next") {
+CommandOutcome adNext(ScenarioRunner&, const CommandArgs& args, std::string& error) {
+    if (args[0] != "next") {
         error = "usage: ad next rewarded|closed|error|nofill";
-        return false;
+        return CommandOutcome::Unusable;
     }
     auto outcome = parseAdOutcome(args[1]);
     if (!outcome) {
         error = "ad next takes rewarded, closed, error or nofill, not '" + args[1] + "'";
-        return false;
+        return CommandOutcome::Unusable;
     }
     SimulatedAdNetwork::instance().scriptNext(*outcome);
-    return true;
-});
+    return CommandOutcome::Ok;
+}
+const RunnerCommandRegistrar adCommand("ad", {2, 2, true, adNext});
 } // namespace
 } // namespace engine

@@ -5,32 +5,28 @@
 
 namespace engine {
 namespace {
-std::map<std::string, RunnerCommands::Handler, std::less<>>& table() {
-    static auto* t = new std::map<std::string, RunnerCommands::Handler, std::less<>>;
+std::map<std::string, RunnerCommand, std::less<>>& table() {
+    static auto* t = new std::map<std::string, RunnerCommand, std::less<>>;
     return *t;
 }
 } // namespace
 
-void RunnerCommands::add(std::string name, Handler handler) {
-    table()[std::move(name)] = std::move(handler);
+void RunnerCommands::add(std::string name, RunnerCommand command) {
+    table()[std::move(name)] = std::move(command);
 }
 
-const RunnerCommands::Handler* RunnerCommands::find(std::string_view name) {
+const RunnerCommand* RunnerCommands::find(std::string_view name) {
     auto it = table().find(name);
     return it == table().end() ? nullptr : &it->second;
 }
 
 namespace {
 // Headless there is nothing to picture; the window replaces this with its own.
-const RunnerCommandRegistrar screenshot("screenshot", [](const std::vector<std::string>& args,
-                                                         std::string& error) {
-    if (args.size() != 1) {
-        error = "screenshot NAME";
-        return false;
-    }
-    std::printf("screenshot %s: not taken (no window)\n", args[0].c_str());
-    return true;
-});
+const RunnerCommandRegistrar
+    screenshot("screenshot", {1, 1, true, [](ScenarioRunner&, const CommandArgs& args, std::string&) {
+                                  std::printf("screenshot %s: not taken (no window)\n", args[0].c_str());
+                                  return CommandOutcome::Ok;
+                              }});
 } // namespace
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
-// Scenario commands that belong to a subsystem (`autopilot`, `ad next`) register here, so that the runner
-// needs no knowledge of them.
+// The scenario language's command table. Every command is one entry of name, argument counts and
+// handler: the runner's own (RunnerBuiltins.cpp) and those a subsystem adds (`autopilot`, `ad next`, the
+// window's `screenshot`), so the runner needs no knowledge of any of them.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,17 +10,36 @@
 
 namespace engine {
 
+class ScenarioRunner;
+
+enum class CommandOutcome {
+    Ok,       // done
+    Passed,   // an expectation held
+    Failed,   // an expectation or a step on the game did not hold (exit 1); the message says why
+    Unusable, // the line cannot be carried out (exit 2); the message says why
+};
+
+using CommandArgs = std::vector<std::string>; // the arguments after the command's name
+
+struct RunnerCommand {
+    using Handler =
+        std::function<CommandOutcome(ScenarioRunner& runner, const CommandArgs& args, std::string& message)>;
+    size_t minArgs = 0, maxArgs = 0; // checked for every line before the script runs
+    // A command that acts on the game boots the first scene when the script has not started one.
+    bool bootsGame = true;
+    Handler handler;
+};
+
 class RunnerCommands {
   public:
-    // Returns false with a reason when the arguments are unusable (the runner then exits 2).
-    using Handler = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
-    static void add(std::string name, Handler handler);
-    static const Handler* find(std::string_view name);
+    // A later entry of the same name replaces the earlier one (the window's own `screenshot`).
+    static void add(std::string name, RunnerCommand command);
+    static const RunnerCommand* find(std::string_view name);
 };
 
 struct RunnerCommandRegistrar {
-    RunnerCommandRegistrar(std::string name, RunnerCommands::Handler handler) {
-        RunnerCommands::add(std::move(name), std::move(handler));
+    RunnerCommandRegistrar(std::string name, RunnerCommand command) {
+        RunnerCommands::add(std::move(name), std::move(command));
     }
 };
 

@@ -37,16 +37,16 @@ class ScenarioRunner {
     // Splits a line at spaces; double quotes group, with \" and \\ escapes. False on an open quote.
     static bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& error);
 
+    // What the commands of the table (RunnerCommands.h) ask of the runner.
+    bool boot(const std::string& scene);
+    void advance(long frames);
+    double frameSeconds() const { return options_.dt; }
+    bool stopped() const { return stopped_; } // the window was closed
+
   private:
     enum class Outcome { Ok, Failed, Unusable };
     Outcome execute(const ScriptLine& line);
     bool ensureStarted();
-    void advance(long frames);
-    bool advanceUntil(const std::vector<std::string>& cond, double timeout, std::string& lastActual,
-                      std::string& error);
-    // Evaluates an expect form (without the word "expect"); nullopt when the form itself is unusable.
-    std::optional<bool> evaluate(const std::vector<std::string>& cond, std::string& actual,
-                                 std::string& error);
     void fail(const ScriptLine& line, const std::string& message);
     void unusable(const ScriptLine& line, const std::string& message);
 
