@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Settings.h"
+#include "platform/audio/AudioBus.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -46,6 +47,7 @@ bool GameLoop::boot(const std::string& scene) {
     // A boot is a fresh start of the program: assets changed at run time (a painted body) load again.
     AssetDatabase::instance().clearCache();
     resetRenderGlobals();
+    loadBusVolumes();
     return World::instance().loadSceneNow(scene);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/LiveList.h"
 #include "platform/core/Register.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -13,6 +14,7 @@
 namespace engine {
 
 void AudioSource::play() {
+    ++playSerial_;
     time_ = 0;
     delay_ = 0;
     paused_ = false;
@@ -25,6 +27,7 @@ void AudioSource::playDelayed(float delay) {
 }
 
 void AudioSource::stop() {
+    ++playSerial_;
     playing_ = false;
     paused_ = false;
     time_ = 0;
@@ -40,8 +43,12 @@ void AudioSource::unPause() {
     paused_ = false;
 }
 
-void AudioSource::playOneShot(std::shared_ptr<AudioClip> c, float) {
+void AudioSource::playOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
     if (!c || c->length <= 0) return;
+    OneShot& slot = recentOneShots_[oneShotSerial_ % kOneShotSlots];
+    slot.clip = c;
+    slot.volumeScale = volumeScale;
+    slot.serial = ++oneShotSerial_;
     if (oneShotCount_ == static_cast<int>(oneShots_.size())) {
         std::copy(oneShots_.begin() + 1, oneShots_.end(), oneShots_.begin());
         --oneShotCount_;
@@ -56,20 +63,35 @@ bool AudioSource::isPlaying() const {
 void AudioSource::setTime(float seconds) {
     float len = clip ? clip->length : 0;
     time_ = std::clamp(seconds, 0.0f, len);
+    ++playSerial_;
 }
 
 float AudioSource::effectiveVolume() const {
     if (mute) return 0;
-    return std::clamp(volume, 0.0f, 1.0f) * AudioListener::volume();
+    return std::clamp(volume, 0.0f, 1.0f) * AudioListener::volume() * busVolume(bus);
 }
 
 void AudioSource::onEnable() {
+    LiveList<AudioSource>::add(this);
     if (playOnAwake && clip) play();
 }
 
 void AudioSource::onDisable() {
+    LiveList<AudioSource>::remove(this);
     // A disabled source falls silent, as does one whose object is deactivated.
     stop();
+}
+
+AudioSource::~AudioSource() {
+    LiveList<AudioSource>::remove(this);
+}
+
+void AudioSource::onDestroy() {
+    LiveList<AudioSource>::remove(this);
+}
+
+const std::vector<AudioSource*>& AudioSource::live() {
+    return LiveList<AudioSource>::items();
 }
 
 void AudioSource::update() {
@@ -134,6 +156,7 @@ const ComponentRegistrar<AudioSource> reg("AudioSource", [](auto& t) {
     t.field("dopplerLevel", &AudioSource::dopplerLevel);
     t.field("rolloffMode", &AudioSource::rolloffMode);
     t.field("priority", &AudioSource::priority);
+    t.field("bus", &AudioSource::bus);
     t.property("isPlaying", [](AudioSource& a) { return a.isPlaying(); });
     t.property(
         "time", [](AudioSource& a) { return a.time(); },

@@ -1,5 +1,6 @@
 #include "platform/render/RenderGlobals.h"
 
+#include "platform/audio/AudioBus.h"
 #include "platform/render/AudioListener.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
@@ -12,6 +13,7 @@ void resetRenderGlobals() {
     QualitySettings::reset();
     Screen::reset();
     AudioListener::reset();
+    resetBusVolumes();
 }
 
 } // namespace engine

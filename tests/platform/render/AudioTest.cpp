@@ -1,6 +1,7 @@
 #include "platform/render/AudioSource.h"
 
 #include "RenderFixture.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/render/AudioClip.h"
 #include "platform/render/AudioListener.h"
 #include "platform/render/QualitySettings.h"
@@ -77,6 +78,40 @@ TEST_F(AudioTest, VolumeHeardIsClampedMutedAndScaledByTheListener) {
     EXPECT_FLOAT_EQ(s->effectiveVolume(), 0.0f);
 }
 
+TEST_F(AudioTest, EachBusScalesOnlyItsOwnSourcesAndKeepsItsVolumeInTheSavedProgress) {
+    PrefsStore::instance().clearMemoryAndDisk();
+    AudioSource* music = source();
+    music->bus = AudioBus::Music;
+    AudioSource* effect = source();
+    effect->volume = 0.5f;
+    setBusVolume(AudioBus::Music, 0.25f);
+    EXPECT_FLOAT_EQ(music->effectiveVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(effect->effectiveVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(PrefsStore::instance().getFloat("MusicVolume"), 0.25f);
+    setBusVolume(AudioBus::Effects, 3);
+    EXPECT_FLOAT_EQ(PrefsStore::instance().getFloat("EffectsVolume"), 1.0f);
+
+    // What the next boot reads: a missing or non-float key is full volume, out of range is clamped.
+    struct Case {
+        const char* saved;
+        float value;
+        float music;
+        bool reported;
+    } cases[] = {{"float", 0.4f, 0.4f, false}, {"none", 0, 1, false}, {"int", 0, 1, false},
+                 {"float", -2, 0, true},       {"float", 7, 1, true}, {"float", 0, 0, false}};
+    for (const auto& c : cases) {
+        PrefsStore::instance().clearMemoryAndDisk();
+        if (std::string(c.saved) == "float") PrefsStore::instance().setFloat("MusicVolume", c.value);
+        if (std::string(c.saved) == "int") PrefsStore::instance().setInt("MusicVolume", 0);
+        Log::clear();
+        loadBusVolumes();
+        EXPECT_FLOAT_EQ(busVolume(AudioBus::Music), c.music) << c.saved << " " << c.value;
+        EXPECT_FLOAT_EQ(busVolume(AudioBus::Effects), 1.0f);
+        EXPECT_EQ(Log::contains("MusicVolume"), c.reported) << c.value;
+    }
+    PrefsStore::instance().clearMemoryAndDisk();
+}
+
 TEST_F(AudioTest, FindAllSeesEnabledSourcesOnActiveObjectsOnly) {
     AudioSource* a = source();
     AudioSource* b = source();
@@ -86,6 +121,11 @@ TEST_F(AudioTest, FindAllSeesEnabledSourcesOnActiveObjectsOnly) {
     std::vector<AudioSource*> found;
     AudioSource::findAll(found);
     EXPECT_EQ(found, std::vector<AudioSource*>{a});
+    EXPECT_EQ(AudioSource::live(), found);
+    c->gameObject().setActive(true);
+    w.destroy(&a->gameObject());
+    frames(1);
+    EXPECT_EQ(AudioSource::live(), std::vector<AudioSource*>{c});
 }
 
 TEST_F(AudioTest, QualityLevelsOutsideTheRangeAreClampedAndReported) {
