@@ -27,7 +27,8 @@ import math
 import pathlib
 import sys
 
-import pngfile  # tools/: the folder of the running script
+import car_models  # tools/: the folder of the running script
+import pngfile
 
 ROOT_DIR = pathlib.Path(__file__).resolve().parent.parent
 ASSETS = ROOT_DIR / "assets"
@@ -120,6 +121,8 @@ CARS = [
     ("Compact Sahel", "Irani", 30000, 100, False, 180, 2700, 0.25, (0.95, 0.95, 0.95), 0.25, 0.6, "Chassis"),
     ("Supercar Damavand", "Khareji", 150000, 800, False, 320, 4400, 0.4, (1.0, 0.45, 0.0), 0.75, 0.9, "root"),
 ]
+# The body model of each car (assets/meshes/cars/<shape>.glb, written by tools/car_models.py).
+CAR_SHAPES = ["saloon", "hatchback", "saloon", "coupe", "van", "pickup", "sports", "coupe", "hatchback", "sports"]
 RIMS_SIZE = [1.0, 1.05, 1.05, 1.1, 1.0, 1.1, 1.12, 1.1, 1.0, 1.15]
 STOCK_SUSPENSION = (0.2, 0.2)  # front, rear, m
 
@@ -383,20 +386,37 @@ def car_template(i):
                               mesh("Hub", DISC_X, "material:cars/hub", (0, 0, 0), (TYRE_WIDTH + 0.02, 0.42, 0.42)),
                               mesh("Disc", DISC_X, "material:cars/glass", (0, 0, 0), (TYRE_WIDTH + 0.04, 0.16, 0.16)),
                           ]))
+    shape = CAR_SHAPES[i]
+    facts = car_models.shape_facts(shape)
+    model = f"mesh:cars/{shape}"
+    # The number plates face out of the body's nose and tail (a quad is seen from its -z side).
     plates = [
-        {"name": "PelakIrani", "position": [0, 0.45, 2.11], "scale": [0.52, 0.13, 1],
+        {"name": "PelakIrani", "position": [round(c, 4) for c in facts["plate_front"]], "rotation": [0, 180, 0], "scale": [0.52, 0.13, 1],
          "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:quad"}},
                         {"type": "MeshRenderer", "fields": {"materials": ["material:cars/plate"]}}],
          "children": [{"name": "PlakMashin", "components": [{"type": "Text", "fields": {"text": "", "fontSize": 12}}]}]},
-        {"name": "PelakIrani2", "position": [0, 0.55, -2.11], "rotation": [0, 180, 0], "scale": [0.52, 0.13, 1],
+        {"name": "PelakIrani2", "position": [round(c, 4) for c in facts["plate_rear"]], "scale": [0.52, 0.13, 1],
          "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:quad"}},
                         {"type": "MeshRenderer", "fields": {"materials": ["material:cars/plate"]}}],
          "children": [{"name": "PlakMashin2", "components": [{"type": "Text", "fields": {"text": "", "fontSize": 12}}]}]},
     ]
+    # The painted body and roof take the car's body material (what the garage paints); glass, trim and
+    # lamps keep the model file's own materials.
+    def part(name, mesh_name, material=None):
+        fields = {"materials": [material]} if material else {}
+        return {"name": name, "components": [{"type": "MeshFilter", "fields": {"mesh": f"{model}/{mesh_name}"}},
+                                             {"type": "MeshRenderer", "fields": fields}]}
     body = [
-        mesh("Body", "primitive:cube", f"material:cars/car{i}_body", (0, 0.75, 0), (1.8, 0.6, 4.2)),
-        mesh("Cabin", "primitive:cube", f"material:cars/car{i}_body", (0, 1.25, -0.2), (1.6, 0.5, 2.2)),
-        mesh("Glass", "primitive:cube", "material:cars/glass", (0, 1.27, -0.2), (1.62, 0.4, 2.0)),
+        part("Body", "body", f"material:cars/car{i}_body"),
+        part("Cabin", "cabin", f"material:cars/car{i}_body"),
+        part("Glass", "glass", "material:cars/glass"),
+        part("Trim", "trim"),
+        part("HeadLamps", "head_lamps"),
+        part("TailLamps", "tail_lamps"),
+        # One beam between the head lamps lights the road ahead at night.
+        {"name": "HeadLights", "position": [0, round(facts["heads"][0][1], 4), round(facts["heads"][0][2] + 0.1, 4)], "rotation": [8, 0, 0],
+         "components": [{"type": "Light", "fields": {"type": "Spot", "color": [1.0, 0.95, 0.85, 1], "intensity": 2.2,
+                                                      "range": 38, "spotAngle": 62}}]},
     ]
     wheels_data = []
     for wname, t in WHEEL_NAMES:
@@ -412,7 +432,7 @@ def car_template(i):
         children = children + [{"name": "Chassis", "children": tyres + plates}]
     else:
         children = children + tyres + plates
-    children += [{"name": "SpoilerPoint", "position": [0, 1.06, -1.9]},
+    children += [{"name": "SpoilerPoint", "position": [round(c, 4) for c in facts["spoiler"]]},
                  {"name": "WheelColliders", "children": wheels_data}]
     # The nitro flames at the exhausts, lit by the race's nitro button.
     children += [{"name": flame, "position": [x, 0.45, -2.2], "rotation": [0, 180, 0],
@@ -450,46 +470,6 @@ def rim_template(k):
         mesh("Well", DISC_X, "material:cars/glass", (0, 0, 0), (TYRE_WIDTH + 0.015, 0.44, 0.44)),
         mesh("Cap", DISC_X, material, (face, 0, 0), (0.03, 0.12, 0.12)),
     ] + spokes}
-
-
-def cylinder_mesh(diameter=1.0, length=1.0, axis="x", sides=28):
-    """A closed cylinder centred on the origin along `axis` ("x" or "y"). Each triangle is wound the way the
-    built-in cube is (clockwise seen from outside in world terms), so its faces are lit from outside."""
-    r, half = diameter / 2, length / 2
-
-    def place(along, c, s):  # a point from its place along the axis and its angle's cosine and sine
-        return [along, r * c, r * s] if axis == "x" else [r * c, along, r * s]
-
-    def out(along, c, s):  # the outward direction
-        return [along, c, s] if axis == "x" else [c, along, s]
-
-    verts, normals, tris = [], [], []
-
-    def triangle(a, b, c, normal):
-        ab = [b[k] - a[k] for k in range(3)]
-        ac = [c[k] - a[k] for k in range(3)]
-        cross = [ab[1] * ac[2] - ab[2] * ac[1], ab[2] * ac[0] - ab[0] * ac[2], ab[0] * ac[1] - ab[1] * ac[0]]
-        if sum(cross[k] * normal[k] for k in range(3)) > 0:
-            b, c = c, b
-        base = len(verts)
-        verts.extend([a, b, c])
-        normals.extend([normal] * 3)
-        tris.extend([base, base + 1, base + 2])
-
-    for i in range(sides):
-        a0, a1 = 2 * math.pi * i / sides, 2 * math.pi * (i + 1) / sides
-        c0, s0, c1, s1 = math.cos(a0), math.sin(a0), math.cos(a1), math.sin(a1)
-        mid = (a0 + a1) / 2
-        side = out(0, math.cos(mid), math.sin(mid))
-        p00, p01 = place(-half, c0, s0), place(half, c0, s0)
-        p10, p11 = place(-half, c1, s1), place(half, c1, s1)
-        triangle(p00, p01, p11, side)
-        triangle(p00, p11, p10, side)
-        for end in (half, -half):
-            centre = place(end, 0, 0)
-            triangle(centre, place(end, c0, s0), place(end, c1, s1), out(1 if end > 0 else -1, 0, 0))
-    rnd = lambda v: [round(c, 4) for c in v]
-    return {"vertices": [rnd(v) for v in verts], "normals": [rnd(n) for n in normals], "triangles": tris}
 
 
 def spoiler_template(k):
@@ -948,11 +928,8 @@ def main():
         write_json(ASSETS / f"templates/rims/{name}.json", rim_template(k))
     for k, (name, _, _, _) in enumerate(SPOILERS):
         write_json(ASSETS / f"templates/spoilers/{name}.json", spoiler_template(k))
-    # A tyre of the cars' size lying on its side (axle along x), and unit cylinders for the hubs, the rims'
-    # parts and the turntable.
-    write_json(ASSETS / "meshes/cars/tyre.json", cylinder_mesh(TYRE_DIAMETER, TYRE_WIDTH, "x"))
-    write_json(ASSETS / "meshes/cars/disc_x.json", cylinder_mesh(axis="x"))
-    write_json(ASSETS / "meshes/garage/disc_y.json", cylinder_mesh(axis="y", sides=48))
+    # The body models, the tyre and the unit cylinders for the hubs, the rims' parts and the turntable.
+    car_models.write_all()
     write_json(ASSETS / "anims/garage_popup.json", popup_clip())
     write_json(ASSETS / "scenes/menu/garage.json", garage_scene())
 

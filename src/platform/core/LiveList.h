@@ -29,7 +29,13 @@ template <class T> class LiveList {
 
   private:
     static std::vector<T*>& list() {
-        static std::vector<T*> v;
+        // Room for a busy scene from the start, so that switching components on and off in steady frames
+        // (police lights, spawned cars) never grows the list.
+        static std::vector<T*> v = [] {
+            std::vector<T*> r;
+            r.reserve(512);
+            return r;
+        }();
         return v;
     }
 };

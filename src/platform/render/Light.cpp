@@ -1,9 +1,24 @@
 #include "platform/render/Light.h"
 
+#include "platform/core/LiveList.h"
 #include "platform/core/Register.h"
 #include "platform/render/EnabledProperty.h"
 
 namespace engine {
+
+const std::vector<Light*>& Light::live() {
+    return LiveList<Light>::items();
+}
+Light::~Light() {
+    LiveList<Light>::remove(this);
+}
+void Light::onEnable() {
+    LiveList<Light>::add(this);
+}
+void Light::onDisable() {
+    LiveList<Light>::remove(this);
+}
+
 namespace {
 const ComponentRegistrar<Light> reg("Light", [](auto& t) {
     describeEnabled(t);

@@ -1,5 +1,7 @@
 #pragma once
 // A light source: kind, colour, intensity and reach. Enabled is the component's own switch.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/math/Math.h"
@@ -17,6 +19,13 @@ class Light : public Component {
     float range = 10;     // world units, point and spot lights
     float spotAngle = 30; // degrees, spot lights
     LightShadows shadows = LightShadows::None;
+
+    // The enabled lights on active objects, in creation order: what the window lights with.
+    static const std::vector<Light*>& live();
+
+    ~Light() override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/AssetFile.h"
+#include "platform/render/ModelFile.h"
 
 namespace engine {
 
@@ -119,6 +120,7 @@ void Mesh::recalculateNormals() {
 Value Mesh::value(std::string_view key) const {
     if (key == "vertexCount") return Value::ofInt(vertexCount());
     if (key == "triangleCount") return Value::ofInt(static_cast<int64_t>(triangles_.size() / 3));
+    if (key == "placeholder") return Value::ofBool(placeholder);
     return Asset::value(key);
 }
 
@@ -163,9 +165,52 @@ bool readTuples(const JsonDoc& doc, const Json& j, const char* key, std::vector<
     return true;
 }
 
+// The model file meshes/<file>.glb as read, cached like every asset.
+std::shared_ptr<Asset> loadModelAsset(const std::string& name, std::string& error) {
+    std::string relative = "meshes/" + name + ".glb";
+    auto path = AssetDatabase::instance().resolve(relative);
+    if (!path) {
+        error = "no file " + relative;
+        return nullptr;
+    }
+    std::string bytes;
+    if (!readTextFile(*path, bytes)) {
+        error = "cannot read " + path->string();
+        return nullptr;
+    }
+    return readModel(bytes, path->string(), error);
+}
+
+// "cars/hatchback" is the first mesh of meshes/cars/hatchback.glb; "cars/hatchback/glass" the mesh "glass"
+// in it. A model file that exists but cannot be read gives a placeholder (reported once) so the object
+// still shows and the scene goes on. Null when no model file is there.
+std::shared_ptr<Mesh> meshFromModel(const std::string& name) {
+    auto& db = AssetDatabase::instance();
+    std::string file = name, part;
+    if (!db.resolve("meshes/" + name + ".glb")) {
+        size_t slash = name.rfind('/');
+        if (slash == std::string::npos || !db.resolve("meshes/" + name.substr(0, slash) + ".glb"))
+            return nullptr;
+        file = name.substr(0, slash);
+        part = name.substr(slash + 1);
+    }
+    std::string error;
+    auto model = std::dynamic_pointer_cast<ModelAsset>(db.load("model", file, error));
+    if (!model) {
+        Log::warnOnce("model:" + file, "Model file refused: " + error + "; a placeholder is shown");
+        return placeholderMesh();
+    }
+    if (part.empty()) return model->meshes.front();
+    if (auto m = model->mesh(part)) return m;
+    Log::warnOnce("model:" + name,
+                  "Model file meshes/" + file + ".glb has no mesh \"" + part + "\"; a placeholder is shown");
+    return placeholderMesh();
+}
+
 // assets/meshes/<name>.json: { "vertices": [[x, y, z], ...], "normals": [...], "uv": [[u, v], ...],
 // "colors": [[r, g, b, a], ...] (0..1), "triangles": [0, 1, 2, ...], "blendShapes": ["Smile"] }
 std::shared_ptr<Asset> loadMesh(const std::string& name, std::string& error) {
+    if (auto fromModel = meshFromModel(name)) return fromModel;
     JsonDoc doc;
     if (!loadAssetJson("meshes", name, doc, error)) return nullptr;
     const Json& j = doc.root;
@@ -218,6 +263,7 @@ std::shared_ptr<Asset> loadMesh(const std::string& name, std::string& error) {
 }
 
 const AssetKindRegistrar meshes("mesh", loadMesh);
+const AssetKindRegistrar models("model", loadModelAsset);
 } // namespace
 
 } // namespace engine

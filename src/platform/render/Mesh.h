@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Material;
+
 class Mesh : public Asset {
   public:
     Mesh() { kind = "mesh"; }
@@ -58,8 +60,13 @@ class Mesh : public Asset {
     // Empty for an index outside [0, blendShapeCount).
     std::string getBlendShapeName(int index) const;
 
+    // The material the model file gives this mesh; drawn when the renderer has none of its own.
+    std::shared_ptr<Material> material;
+    // A stand-in for a model file that could not be read.
+    bool placeholder = false;
+
     uint64_t version() const { return version_; }
-    // "vertexCount", "triangleCount" and the asset's own values.
+    // "vertexCount", "triangleCount", "placeholder" and the asset's own values.
     Value value(std::string_view key) const override;
 
   private:

@@ -4,10 +4,12 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -16,6 +18,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
 
@@ -26,23 +29,48 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel, uView, uProj;
-out vec3 vWorld; out vec3 vNormal; out vec2 vUv;
+uniform mat4 uModel, uViewProj, uLightVP;
+out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vShadow;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = mat3(uModel) * aNormal;
     vUv = aUv;
-    gl_Position = uProj * uView * w;
+    vShadow = uLightVP * w;
+    gl_Position = uViewProj * w;
 })";
 
-const char* kFragment = R"(#version 330 core
-in vec3 vWorld; in vec3 vNormal; in vec2 vUv;
+// The sky's colour in a direction: the same gradient the dome shows, so reflections match it.
+#define SKY_GRADIENT                                                                                         \
+    "vec3 skyGradient(vec3 d, vec3 top, vec3 horizon, vec3 ground) {\n"                                      \
+    "    return d.y > 0.0 ? mix(horizon, top, pow(d.y, 0.6)) : mix(horizon, ground, min(-d.y * 4.0, "        \
+    "1.0));\n"                                                                                               \
+    "}\n"
+
+const char* kFragment = "#version 330 core\n" SKY_GRADIENT R"(
+in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow;
 uniform vec4 uColor; uniform sampler2D uTex; uniform vec2 uTexScale; uniform vec2 uTexOffset;
-uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uAmbient; uniform vec3 uEye;
+uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uAmbient; uniform vec3 uEye; uniform vec3 uEmission;
 uniform float uMetallic; uniform float uGloss; uniform int uUnlit;
 uniform int uFog; uniform vec3 uFogColor; uniform float uFogStart; uniform float uFogEnd;
+uniform vec3 uSkyTop; uniform vec3 uSkyHorizon; uniform vec3 uSkyGround;
+uniform int uShadows; uniform sampler2DShadow uShadowMap; uniform float uShadowTexel;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];  // position, range
+uniform vec4 uLightCol[8];  // colour times intensity, kind (1 point, 2 spot)
+uniform vec4 uLightSpot[8]; // direction, cosine of the half angle
 out vec4 frag;
+float sunShadow(float ndl) {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    p.z -= uShadowTexel * (1.5 + 3.0 * (1.0 - ndl));
+    float t = uShadowTexel;
+    float s = texture(uShadowMap, p + vec3(-0.5 * t, -0.5 * t, 0.0));
+    s += texture(uShadowMap, p + vec3(0.5 * t, -0.5 * t, 0.0));
+    s += texture(uShadowMap, p + vec3(-0.5 * t, 0.5 * t, 0.0));
+    s += texture(uShadowMap, p + vec3(0.5 * t, 0.5 * t, 0.0));
+    return s * 0.25;
+}
 void main() {
     vec4 base = uColor * texture(uTex, vUv * uTexScale + uTexOffset);
     vec3 c = base.rgb;
@@ -51,13 +79,32 @@ void main() {
         if (!gl_FrontFacing) n = -n;
         vec3 l = normalize(-uLightDir);
         vec3 v = normalize(uEye - vWorld);
-        float diff = max(dot(n, l), 0.0);
+        float ndl = max(dot(n, l), 0.0);
+        float lit = ndl;
+        if (uShadows != 0 && ndl > 0.0) lit *= sunShadow(ndl);
+        float power = exp2(2.0 + 9.0 * uGloss);
+        float nv = max(dot(n, v), 0.0);
+        vec3 f0 = mix(vec3(0.04), base.rgb, uMetallic);
+        vec3 fresnel = f0 + (vec3(1.0) - f0) * pow(1.0 - nv, 5.0) * (0.2 + 0.8 * uGloss);
+        vec3 diffuse = base.rgb * (1.0 - 0.6 * uMetallic);
+        float norm = (power + 8.0) / 25.0;
         vec3 h = normalize(l + v);
-        float power = 4.0 + uGloss * 252.0;
-        float spec = pow(max(dot(n, h), 0.0), power) * (0.08 + 0.9 * uGloss) ;
-        vec3 specColor = mix(vec3(1.0), base.rgb, uMetallic);
-        c = base.rgb * (uAmbient + uLightColor * diff * (1.0 - 0.5 * uMetallic)) + specColor * uLightColor * spec;
+        c = diffuse * (uAmbient + uLightColor * lit) + fresnel * uLightColor * (pow(max(dot(n, h), 0.0), power) * norm * lit);
+        vec3 r = reflect(-v, n);
+        c += skyGradient(r, uSkyTop, uSkyHorizon, uSkyGround) * fresnel * (0.15 + 0.85 * uGloss * uGloss);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 L = uLightPos[i].xyz - vWorld;
+            float d = length(L);
+            L /= max(d, 0.001);
+            float fall = clamp(1.0 - d / uLightPos[i].w, 0.0, 1.0);
+            fall *= fall;
+            if (uLightCol[i].w > 1.5) fall *= smoothstep(uLightSpot[i].w, uLightSpot[i].w + 0.12, dot(-L, uLightSpot[i].xyz));
+            float nl = max(dot(n, L), 0.0);
+            vec3 hl = normalize(L + v);
+            c += (diffuse * nl + fresnel * pow(max(dot(n, hl), 0.0), power) * norm * nl) * uLightCol[i].rgb * fall;
+        }
     }
+    c += uEmission;
     if (uFog != 0) {
         float d = length(uEye - vWorld);
         float f = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
@@ -65,6 +112,14 @@ void main() {
     }
     frag = vec4(c, base.a);
 })";
+
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel, uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); })";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {})";
 
 const char* kSkyVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -76,30 +131,50 @@ void main() {
     gl_Position = vec4(aPos, 0.9999, 1.0);
 })";
 
-const char* kSkyFragment = R"(#version 330 core
+const char* kSkyFragment = "#version 330 core\n" SKY_GRADIENT R"(
 in vec3 vDir;
 uniform vec3 uTop; uniform vec3 uHorizon; uniform vec3 uGround; uniform int uStars;
+uniform vec3 uSunDir; uniform vec3 uSunColor;
+uniform sampler2D uClouds; uniform float uCloudCover; uniform vec3 uCloudColor; uniform float uTime;
 out vec4 frag;
 float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 45.164))) * 43758.5453); }
 void main() {
     vec3 d = normalize(vDir);
-    vec3 c = d.y > 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.6)) : mix(uHorizon, uGround, min(-d.y * 4.0, 1.0));
-    if (uStars != 0 && d.y > 0.05 && hash(floor(d * 300.0)) > 0.997) c += vec3(0.8);
+    vec3 c = skyGradient(d, uTop, uHorizon, uGround);
+    float sd = max(dot(d, uSunDir), 0.0);
+    c += uSunColor * (pow(sd, 1200.0) * 6.0 + pow(sd, 16.0) * 0.25);
+    float cover = 0.0;
+    if (d.y > 0.0) {
+        // Clouds on a flat layer high above, thinning out towards the horizon.
+        vec2 p = d.xz / (d.y + 0.08) * 0.09 + vec2(uTime * 0.002, uTime * 0.0007);
+        float n = texture(uClouds, p).r * 0.62 + texture(uClouds, p * 2.9 + vec2(0.37, 0.11)).r * 0.38;
+        cover = smoothstep(1.0 - uCloudCover, 1.25 - uCloudCover, n) * smoothstep(0.0, 0.18, d.y);
+        vec3 cloud = uCloudColor * (0.78 + 0.35 * n) + uSunColor * pow(sd, 6.0) * 0.3;
+        c = mix(c, cloud, cover * 0.92);
+    }
+    if (uStars != 0 && d.y > 0.05 && cover < 0.3 && hash(floor(d * 300.0)) > 0.997) c += vec3(0.8);
     frag = vec4(c, 1.0);
 })";
 
 const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uView, uProj; uniform vec3 uCenter; uniform float uSize;
+out vec2 vCorner;
 void main() {
     vec4 v = uView * vec4(uCenter, 1.0);
     v.xy += aCorner * uSize;
+    vCorner = aCorner;
     gl_Position = uProj * v;
 })";
 
 const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
 uniform vec4 uColor; out vec4 frag;
-void main() { frag = uColor; })";
+void main() {
+    float r = dot(vCorner, vCorner);
+    if (r > 1.0) discard;
+    frag = vec4(uColor.rgb, uColor.a * (1.0 - r));
+})";
 
 unsigned compile(GLenum type, const char* src, std::string& error) {
     unsigned s = glCreateShader(type);
@@ -165,6 +240,84 @@ Color skyColor(const Material* sky, const char* prop, Color fallback) {
     return fallback;
 }
 
+float skyFloat(const Material* sky, const char* prop, float fallback) {
+    if (sky && sky->hasProperty(prop)) return sky->getFloat(prop);
+    return fallback;
+}
+
+// A tileable cloud picture: a few octaves of smoothed lattice noise, the same on every run.
+std::vector<uint8_t> cloudNoise(int size) {
+    auto lattice = [](int x, int y, int period) {
+        x = ((x % period) + period) % period;
+        y = ((y % period) + period) % period;
+        uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+    };
+    std::vector<uint8_t> out(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float sum = 0, amp = 0.5f, norm = 0;
+            for (int o = 0, period = 4; o < 5; ++o, period *= 2, amp *= 0.5f) {
+                float fx = static_cast<float>(x) * period / size, fy = static_cast<float>(y) * period / size;
+                int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+                float tx = fx - ix, ty = fy - iy;
+                tx = tx * tx * (3 - 2 * tx);
+                ty = ty * ty * (3 - 2 * ty);
+                float a = lattice(ix, iy, period), b = lattice(ix + 1, iy, period);
+                float c = lattice(ix, iy + 1, period), d = lattice(ix + 1, iy + 1, period);
+                sum += amp * ((a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty);
+                norm += amp;
+            }
+            out[static_cast<size_t>(y) * size + x] =
+                static_cast<uint8_t>(std::clamp(sum / norm, 0.0f, 1.0f) * 255);
+        }
+    return out;
+}
+
+// The six planes of a view-projection matrix (Gribb and Hartmann), normalised, for sphere tests.
+struct Frustum {
+    float p[6][4];
+    explicit Frustum(const Mat4& m) {
+        for (int i = 0; i < 6; ++i) {
+            int row = i / 2;
+            float s = (i % 2 == 0) ? 1.0f : -1.0f;
+            for (int k = 0; k < 4; ++k)
+                p[i][k] = m.at(3, k) + s * m.at(row, k);
+            float len = std::sqrt(p[i][0] * p[i][0] + p[i][1] * p[i][1] + p[i][2] * p[i][2]);
+            if (len > 0)
+                for (float& v : p[i])
+                    v /= len;
+        }
+    }
+    bool sees(const Vec3& c, float r) const {
+        for (const auto& q : p)
+            if (q[0] * c.x + q[1] * c.y + q[2] * c.z + q[3] < -r) return false;
+        return true;
+    }
+};
+
+Vec3 transformPoint(const Mat4& m, const Vec3& v) {
+    return {m.at(0, 0) * v.x + m.at(0, 1) * v.y + m.at(0, 2) * v.z + m.at(0, 3),
+            m.at(1, 0) * v.x + m.at(1, 1) * v.y + m.at(1, 2) * v.z + m.at(1, 3),
+            m.at(2, 0) * v.x + m.at(2, 1) * v.y + m.at(2, 2) * v.z + m.at(2, 3)};
+}
+
+// Whether a placement turns the model inside out (an odd number of negative scales).
+bool mirrors(const Mat4& m) {
+    float det = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+                m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+                m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+    return det < 0;
+}
+
+// The sun: the first enabled directional light.
+const Light* findSun() {
+    for (const Light* l : Light::live())
+        if (l->type == LightType::Directional && l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
+
 } // namespace
 
 bool GlRenderer::init(std::string& error) {
@@ -174,14 +327,15 @@ bool GlRenderer::init(std::string& error) {
     if (!skyProgram_) return false;
     particleProgram_ = link(kParticleVertex, kParticleFragment, error);
     if (!particleProgram_) return false;
+    shadowProgram_ = link(kShadowVertex, kShadowFragment, error);
+    if (!shadowProgram_) return false;
     // Uniform locations are looked up once: each lookup is a string search in the driver.
-    skyU_.invViewProj = loc(skyProgram_, "uInvViewProj");
-    skyU_.top = loc(skyProgram_, "uTop");
-    skyU_.horizon = loc(skyProgram_, "uHorizon");
-    skyU_.ground = loc(skyProgram_, "uGround");
-    skyU_.stars = loc(skyProgram_, "uStars");
-    meshU_.view = loc(program_, "uView");
-    meshU_.proj = loc(program_, "uProj");
+    skyU_ = {loc(skyProgram_, "uInvViewProj"), loc(skyProgram_, "uTop"),    loc(skyProgram_, "uHorizon"),
+             loc(skyProgram_, "uGround"),      loc(skyProgram_, "uStars"),  loc(skyProgram_, "uSunDir"),
+             loc(skyProgram_, "uSunColor"),    loc(skyProgram_, "uClouds"), loc(skyProgram_, "uCloudCover"),
+             loc(skyProgram_, "uCloudColor"),  loc(skyProgram_, "uTime")};
+    meshU_.viewProj = loc(program_, "uViewProj");
+    meshU_.lightVP = loc(program_, "uLightVP");
     meshU_.lightDir = loc(program_, "uLightDir");
     meshU_.lightColor = loc(program_, "uLightColor");
     meshU_.ambient = loc(program_, "uAmbient");
@@ -193,11 +347,24 @@ bool GlRenderer::init(std::string& error) {
     meshU_.tex = loc(program_, "uTex");
     meshU_.model = loc(program_, "uModel");
     meshU_.color = loc(program_, "uColor");
+    meshU_.emission = loc(program_, "uEmission");
     meshU_.metallic = loc(program_, "uMetallic");
     meshU_.gloss = loc(program_, "uGloss");
     meshU_.unlit = loc(program_, "uUnlit");
     meshU_.texScale = loc(program_, "uTexScale");
     meshU_.texOffset = loc(program_, "uTexOffset");
+    meshU_.skyTop = loc(program_, "uSkyTop");
+    meshU_.skyHorizon = loc(program_, "uSkyHorizon");
+    meshU_.skyGround = loc(program_, "uSkyGround");
+    meshU_.shadows = loc(program_, "uShadows");
+    meshU_.shadowMap = loc(program_, "uShadowMap");
+    meshU_.shadowTexel = loc(program_, "uShadowTexel");
+    meshU_.lightCount = loc(program_, "uLightCount");
+    meshU_.lightPos = loc(program_, "uLightPos");
+    meshU_.lightCol = loc(program_, "uLightCol");
+    meshU_.lightSpot = loc(program_, "uLightSpot");
+    shadowU_.viewProj = loc(shadowProgram_, "uViewProj");
+    shadowU_.model = loc(shadowProgram_, "uModel");
     particleU_.view = loc(particleProgram_, "uView");
     particleU_.proj = loc(particleProgram_, "uProj");
     particleU_.center = loc(particleProgram_, "uCenter");
@@ -220,7 +387,46 @@ bool GlRenderer::init(std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    const int cloudSize = 256;
+    std::vector<uint8_t> noise = cloudNoise(cloudSize);
+    glGenTextures(1, &clouds_);
+    glBindTexture(GL_TEXTURE_2D, clouds_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, cloudSize, cloudSize, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    // Room for a busy scene, so that steady frames never grow these lists.
+    all_.reserve(2048);
+    opaque_.reserve(2048);
+    transparent_.reserve(256);
+    lightPick_.reserve(256);
     return true;
+}
+
+void GlRenderer::ensureShadowTarget(int size) {
+    if (shadowSize_ == size) return;
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    if (!shadowTex_) glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowSize_ = size;
 }
 
 void GlRenderer::shutdown() {
@@ -230,9 +436,13 @@ void GlRenderer::shutdown() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [k, t] : textures_)
-        glDeleteTextures(1, &t.id);
+        if (t.id != white_) glDeleteTextures(1, &t.id);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (clouds_) glDeleteTextures(1, &clouds_);
     meshes_.clear();
     textures_.clear();
+    looks_.clear();
 }
 
 unsigned GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
@@ -249,6 +459,7 @@ unsigned GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
     } else {
         if (!slot.id || slot.id == white_) glGenTextures(1, &slot.id);
         glBindTexture(GL_TEXTURE_2D, slot.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -266,7 +477,8 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<Mesh>& mesh) {
     if (!mesh || mesh->triangles().empty()) return nullptr;
     auto& g = meshes_[mesh.get()];
     if (g.vao && g.version == mesh->version() && !g.owner.expired()) return &g;
-    if (!g.vao) {
+    const bool fresh = !g.vao;
+    if (fresh) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
@@ -274,7 +486,9 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<Mesh>& mesh) {
     const auto& v = mesh->vertices();
     const auto& n = mesh->normals();
     const auto& uv = mesh->uv();
-    std::vector<float> data(v.size() * 8, 0.0f);
+    // One scratch buffer for every upload: a mesh rewritten each frame (skid marks) costs no allocation.
+    uploadScratch_.assign(v.size() * 8, 0.0f);
+    float* data = uploadScratch_.data();
     for (size_t i = 0; i < v.size(); ++i) {
         float* d = &data[i * 8];
         d[0] = v[i].x, d[1] = v[i].y, d[2] = v[i].z;
@@ -287,20 +501,57 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<Mesh>& mesh) {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     GLenum usage = mesh->isDynamic() ? GL_STREAM_DRAW : GL_STATIC_DRAW;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * 8 * sizeof(float)), data, usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     const auto& t = mesh->triangles();
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(t.size() * sizeof(int)), t.data(), usage);
-    for (int a = 0; a < 3; ++a)
-        glEnableVertexAttribArray(static_cast<GLuint>(a));
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+    if (fresh) {
+        for (int a = 0; a < 3; ++a)
+            glEnableVertexAttribArray(static_cast<GLuint>(a));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+    }
     glBindVertexArray(0);
     g.indexCount = static_cast<int>(t.size());
     g.version = mesh->version();
     g.owner = mesh;
+    // The bounding sphere of the vertices (the box's, which is enough for culling).
+    if (!v.empty()) {
+        Vec3 lo = v[0], hi = v[0];
+        for (const auto& p : v) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        g.center = (lo + hi) * 0.5f;
+        g.radius = (hi - lo).length() * 0.5f;
+    }
     return &g;
+}
+
+const GlRenderer::MaterialLook& GlRenderer::lookFor(const std::shared_ptr<Material>& material) {
+    if (!material) return defaultLook_;
+    auto& l = looks_[material.get()];
+    if (l.version == material->version() && !l.owner.expired()) return l;
+    const Material& m = *material;
+    l = MaterialLook{};
+    l.version = m.version();
+    l.owner = material;
+    if (m.hasProperty("_Color")) l.color = m.getColor("_Color");
+    if (m.hasProperty("_EmissionColor")) l.emission = m.getColor("_EmissionColor");
+    l.metallic = std::clamp(m.hasProperty("_Metallic") ? m.getFloat("_Metallic") : 0.0f, 0.0f, 1.0f);
+    l.gloss = std::clamp(m.hasProperty("_Glossiness") ? m.getFloat("_Glossiness") : 0.2f, 0.0f, 1.0f);
+    l.unlit = m.hasProperty("_Unlit") && m.getFloat("_Unlit") > 0.5f;
+    l.twoSided = m.hasProperty("_Cull") && m.getFloat("_Cull") < 0.5f;
+    l.additive = m.hasProperty("_Additive") && m.getFloat("_Additive") > 0.5f;
+    l.transparent = l.additive || l.color.a < 0.99f || m.renderQueue >= 3000;
+    if (m.hasProperty("_MainTex")) {
+        l.texture = m.getTexture("_MainTex");
+        l.texScale = m.getTextureScale("_MainTex");
+        l.texOffset = m.getTextureOffset("_MainTex");
+        if (l.texScale.x == 0 && l.texScale.y == 0) l.texScale = {1, 1};
+    }
+    return l;
 }
 
 void GlRenderer::evictDead() {
@@ -322,11 +573,14 @@ void GlRenderer::evictDead() {
             ++it;
         }
     }
+    for (auto it = looks_.begin(); it != looks_.end();)
+        it = it->second.owner.expired() ? looks_.erase(it) : std::next(it);
 }
 
 void GlRenderer::render(int width, int height) {
     ++frame_;
     if (frame_ % 120 == 0) evictDead();
+    stats_ = {};
     glViewport(0, 0, width, height);
     glClearColor(0.1f, 0.1f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -337,7 +591,8 @@ void GlRenderer::render(int width, int height) {
         drawCamera(*c, width, height);
 }
 
-void GlRenderer::drawSky(const Mat4& viewRotation, const Mat4& proj) {
+void GlRenderer::drawSky(const Mat4& viewRotation, const Mat4& proj, const Vec3& sunDir,
+                         const Color& sunColor) {
     // The inverse of a pure rotation view and a perspective projection, enough for sky directions.
     Mat4 vp = proj * viewRotation;
     // Invert by Gauss-Jordan; only done once a camera per frame.
@@ -371,25 +626,199 @@ void GlRenderer::drawSky(const Mat4& viewRotation, const Mat4& proj) {
     Color horizon = skyColor(sky, "_HorizonColor", {0.75f, 0.82f, 0.9f, 1});
     Color ground = skyColor(sky, "_GroundColor", {0.35f, 0.33f, 0.3f, 1});
     bool stars = sky && sky->hasProperty("_Stars") && sky->getFloat("_Stars") > 0.5f;
+    float cover = std::clamp(skyFloat(sky, "_CloudCover", 0.45f), 0.0f, 1.0f);
+    // Clouds take the light of the sky they hang in: white by day, dark grey at night.
+    float day = std::clamp((horizon.r + horizon.g + horizon.b) / 2.4f, 0.08f, 1.0f);
+    Color cloud = skyColor(sky, "_CloudColor", {day, day, day * 1.02f, 1});
     glUseProgram(skyProgram_);
     glUniformMatrix4fv(skyU_.invViewProj, 1, GL_FALSE, inv.m);
     glUniform3f(skyU_.top, top.r, top.g, top.b);
     glUniform3f(skyU_.horizon, horizon.r, horizon.g, horizon.b);
     glUniform3f(skyU_.ground, ground.r, ground.g, ground.b);
     glUniform1i(skyU_.stars, stars ? 1 : 0);
+    glUniform3f(skyU_.sunDir, sunDir.x, sunDir.y, sunDir.z);
+    glUniform3f(skyU_.sunColor, sunColor.r, sunColor.g, sunColor.b);
+    glUniform1i(skyU_.clouds, 2);
+    glUniform1f(skyU_.cloudCover, cover);
+    glUniform3f(skyU_.cloudColor, cloud.r, cloud.g, cloud.b);
+    glUniform1f(skyU_.time, static_cast<float>(Time::time()));
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, clouds_);
+    glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(quadVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::collect(const Camera& camera, const Mat4& viewProj, const Vec3& eye) {
+    all_.clear();
+    opaque_.clear();
+    transparent_.clear();
+    Frustum frustum(viewProj);
+    for (MeshRenderer* r : MeshRenderer::live()) {
+        if (!r->isActiveAndEnabled() || !camera.drawsLayer(r->gameObject().layer())) continue;
+        GpuMesh* g = meshFor(r->drawnMesh());
+        if (!g) continue;
+        DrawItem item;
+        Transform& rt = r->transform();
+        Vec3 scale = rt.lossyScale();
+        item.model = Mat4::trs(rt.position(), rt.rotation(), scale);
+        item.mesh = g;
+        std::shared_ptr<Material> m = r->materials.empty() ? nullptr : r->materials[0];
+        if (!m) m = r->drawnMesh()->material;
+        item.look = &lookFor(m);
+        item.center = transformPoint(item.model, g->center);
+        item.radius = g->radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        item.mirrored = mirrors(item.model);
+        item.castsShadow = r->shadowCastingMode != ShadowCastingMode::Off && !item.look->transparent;
+        item.distance = (item.center - eye).length();
+        all_.push_back(item);
+        if (!frustum.sees(item.center, item.radius)) {
+            ++stats_.culled;
+            continue;
+        }
+        (item.look->transparent ? transparent_ : opaque_).push_back(item);
+    }
+    // Opaque surfaces near to far, so that hidden pixels fail the depth test before they are shaded;
+    // transparent ones far to near, so that each blends over what lies behind it.
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    stats_.drawn += static_cast<int>(opaque_.size() + transparent_.size());
+}
+
+bool GlRenderer::drawShadowMap(const Vec3& eye, const Vec3& forward, const Vec3& lightDir,
+                               Mat4& lightViewProj) {
+    const QualityPreset& q = QualitySettings::current();
+    if (QualitySettings::qualityLevel() < 3 || q.shadowDistance <= 0) return false;
+    const int size = QualitySettings::qualityLevel() >= 5 ? 2048 : 1024;
+    ensureShadowTarget(size);
+    // One map fitted round the part of the view nearest the camera, where shadows are seen best.
+    const float reach = std::min(q.shadowDistance, 90.0f);
+    const float half = reach * 0.55f;
+    Vec3 flat{forward.x, 0, forward.z};
+    flat = flat.length() > 1e-3f ? flat.normalized() : Vec3{0, 0, 1};
+    Vec3 centre = eye + flat * (reach * 0.4f);
+    Quat look = Quat::lookRotation(lightDir, std::fabs(lightDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::up());
+    Mat4 view = Mat4::view(centre - lightDir * 200.0f, look);
+    // Move the map in whole texels so that shadow edges stand still while the camera moves.
+    const float texel = 2 * half / static_cast<float>(size);
+    Vec3 c = transformPoint(view, centre);
+    view.at(0, 3) -= c.x - std::floor(c.x / texel) * texel;
+    view.at(1, 3) -= c.y - std::floor(c.y / texel) * texel;
+    Mat4 proj = Mat4::orthographic(half, 1.0f, 1.0f, 400.0f);
+    lightViewProj = proj * view;
+    Frustum box(lightViewProj);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(shadowU_.viewProj, 1, GL_FALSE, lightViewProj.m);
+    for (const DrawItem& item : all_) {
+        if (!item.castsShadow || !box.sees(item.center, item.radius)) continue;
+        // Wide flat ground casts nothing worth its cost.
+        if (item.radius > half * 1.5f) continue;
+        glUniformMatrix4fv(shadowU_.model, 1, GL_FALSE, item.model.m);
+        glBindVertexArray(item.mesh->vao);
+        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.shadowCasters;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+void GlRenderer::pickLights(const Vec3& eye) {
+    static constexpr int kByQuality[QualitySettings::kCount] = {2, 2, 4, 6, 8, 8};
+    const int most = kByQuality[std::clamp(QualitySettings::qualityLevel(), 0, QualitySettings::kCount - 1)];
+    lightPick_.clear();
+    for (const Light* l : Light::live()) {
+        if (l->type == LightType::Directional || !l->isActiveAndEnabled() || l->intensity <= 0) continue;
+        float d = (l->transform().position() - eye).length() - l->range;
+        lightPick_.emplace_back(d, l);
+    }
+    const size_t n = std::min(lightPick_.size(), static_cast<size_t>(most));
+    std::partial_sort(lightPick_.begin(), lightPick_.begin() + static_cast<long>(n), lightPick_.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    lightCount_ = static_cast<int>(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Light& l = *lightPick_[i].second;
+        Vec3 p = l.transform().position(), f = l.transform().forward();
+        float* pos = &lightPos_[i * 4];
+        float* col = &lightCol_[i * 4];
+        float* spot = &lightSpot_[i * 4];
+        pos[0] = p.x, pos[1] = p.y, pos[2] = p.z, pos[3] = std::max(l.range, 0.1f);
+        col[0] = l.color.r * l.intensity, col[1] = l.color.g * l.intensity, col[2] = l.color.b * l.intensity;
+        col[3] = l.type == LightType::Spot ? 2.0f : 1.0f;
+        spot[0] = f.x, spot[1] = f.y, spot[2] = f.z;
+        spot[3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+    }
+    stats_.lights = lightCount_;
+}
+
+void GlRenderer::drawItems(bool transparent) {
+    auto& list = transparent ? transparent_ : opaque_;
+    bool cull = true, front = true, additive = false;
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    const MaterialLook* last = nullptr;
+    for (const DrawItem& item : list) {
+        const MaterialLook& l = *item.look;
+        if (cull == l.twoSided) {
+            cull = !l.twoSided;
+            cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        }
+        // The view mirrors z, so the game's clockwise front faces reach OpenGL counter-clockwise; a
+        // mirrored placement turns them round once more.
+        if (front == item.mirrored) {
+            front = !item.mirrored;
+            glFrontFace(front ? GL_CCW : GL_CW);
+        }
+        if (transparent && additive != l.additive) {
+            additive = l.additive;
+            glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glUniformMatrix4fv(meshU_.model, 1, GL_FALSE, item.model.m);
+        if (&l != last) {
+            glUniform4f(meshU_.color, l.color.r, l.color.g, l.color.b, l.color.a);
+            glUniform3f(meshU_.emission, l.emission.r, l.emission.g, l.emission.b);
+            glUniform1f(meshU_.metallic, l.metallic);
+            glUniform1f(meshU_.gloss, l.gloss);
+            glUniform1i(meshU_.unlit, l.unlit ? 1 : 0);
+            glUniform2f(meshU_.texScale, l.texScale.x, l.texScale.y);
+            glUniform2f(meshU_.texOffset, l.texOffset.x, l.texOffset.y);
+            glBindTexture(GL_TEXTURE_2D, textureFor(l.texture));
+            last = &l;
+        }
+        glBindVertexArray(item.mesh->vao);
+        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glFrontFace(GL_CCW);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void GlRenderer::drawCamera(Camera& camera, int width, int height) {
     const Vec4& vp = camera.viewport;
     int x = static_cast<int>(vp.x * width), y = static_cast<int>(vp.y * height);
     int w = std::max(1, static_cast<int>(vp.z * width)), h = std::max(1, static_cast<int>(vp.w * height));
-    glViewport(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
     Transform& t = camera.transform();
     Vec3 eye = t.position();
     Quat rot = t.rotation();
@@ -399,10 +828,31 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
         camera.orthographic
             ? Mat4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane, camera.farClipPlane)
             : Mat4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+    Mat4 viewProj = proj * view;
+
+    Vec3 lightDir{0.3f, -1, 0.4f};
+    Color lightColor{1, 1, 1, 1};
+    float intensity = 1;
+    if (const Light* sun = findSun()) {
+        lightDir = sun->transform().forward();
+        lightColor = sun->color;
+        intensity = sun->intensity;
+    }
+    lightDir = lightDir.normalized();
+    Color sunColor{lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity, 1};
+
+    collect(camera, viewProj, eye);
+    Mat4 lightVP;
+    const bool shadows = !camera.orthographic && drawShadowMap(eye, rot * Vec3::forward(), lightDir, lightVP);
+    pickLights(eye);
+
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
     switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
         glClear(GL_DEPTH_BUFFER_BIT);
-        drawSky(Mat4::view({0, 0, 0}, rot), proj);
+        drawSky(Mat4::view({0, 0, 0}, rot), proj, -lightDir, sunColor);
         break;
     case CameraClearFlags::SolidColor:
         glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1);
@@ -415,67 +865,47 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
         break;
     }
 
-    // The sun: the first enabled directional light.
-    Vec3 lightDir{0.3f, -1, 0.4f};
-    Color lightColor{1, 1, 1, 1};
-    float intensity = 1;
-    World& world = World::instance();
-    if (auto* sun = world.findComponent<Light>()) {
-        if (sun->isActiveAndEnabled() && sun->type == LightType::Directional) {
-            lightDir = sun->transform().forward();
-            lightColor = sun->color;
-            intensity = sun->intensity;
-        }
-    }
+    const Material* sky = RenderSettings::skybox.get();
+    Color top = skyColor(sky, "_SkyTint", {0.35f, 0.55f, 0.85f, 1});
+    Color horizon = skyColor(sky, "_HorizonColor", {0.75f, 0.82f, 0.9f, 1});
+    Color ground = skyColor(sky, "_GroundColor", {0.35f, 0.33f, 0.3f, 1});
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
-    glUniformMatrix4fv(meshU_.view, 1, GL_FALSE, view.m);
-    glUniformMatrix4fv(meshU_.proj, 1, GL_FALSE, proj.m);
+    glUniformMatrix4fv(meshU_.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(meshU_.lightVP, 1, GL_FALSE, lightVP.m);
     glUniform3f(meshU_.lightDir, lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(meshU_.lightColor, lightColor.r * intensity, lightColor.g * intensity,
-                lightColor.b * intensity);
+    glUniform3f(meshU_.lightColor, sunColor.r, sunColor.g, sunColor.b);
     Color amb = RenderSettings::ambientLight;
     float ai = RenderSettings::ambientIntensity;
-    glUniform3f(meshU_.ambient, amb.r * ai + 0.15f, amb.g * ai + 0.15f, amb.b * ai + 0.15f);
+    glUniform3f(meshU_.ambient, amb.r * ai + 0.12f, amb.g * ai + 0.12f, amb.b * ai + 0.13f);
     glUniform3f(meshU_.eye, eye.x, eye.y, eye.z);
-    glUniform1i(meshU_.fog, RenderSettings::fog ? 1 : 0);
-    glUniform3f(meshU_.fogColor, RenderSettings::fogColor.r, RenderSettings::fogColor.g,
-                RenderSettings::fogColor.b);
-    glUniform1f(meshU_.fogStart, RenderSettings::fogStartDistance);
-    glUniform1f(meshU_.fogEnd, RenderSettings::fogEndDistance);
-    glUniform1i(meshU_.tex, 0);
+    glUniform3f(meshU_.skyTop, top.r, top.g, top.b);
+    glUniform3f(meshU_.skyHorizon, horizon.r, horizon.g, horizon.b);
+    glUniform3f(meshU_.skyGround, ground.r, ground.g, ground.b);
+    // Without the scene's own fog the far distance still fades into the horizon's haze.
+    const bool fog = RenderSettings::fog;
+    const float far = std::min(camera.farClipPlane, 1500.0f);
+    glUniform1i(meshU_.fog, 1);
+    Color fogColor = fog ? RenderSettings::fogColor : horizon;
+    glUniform3f(meshU_.fogColor, fogColor.r, fogColor.g, fogColor.b);
+    glUniform1f(meshU_.fogStart, fog ? RenderSettings::fogStartDistance : far * 0.3f);
+    glUniform1f(meshU_.fogEnd, fog ? RenderSettings::fogEndDistance : far);
+    glUniform1i(meshU_.shadows, shadows ? 1 : 0);
+    glUniform1i(meshU_.shadowMap, 1);
+    glUniform1f(meshU_.shadowTexel, shadows ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
     glActiveTexture(GL_TEXTURE0);
-
-    for (MeshRenderer* r : MeshRenderer::live()) {
-        if (!r->isActiveAndEnabled() || !camera.drawsLayer(r->gameObject().layer())) continue;
-        GpuMesh* g = meshFor(r->drawnMesh());
-        if (!g) continue;
-        Transform& rt = r->transform();
-        Mat4 model = Mat4::trs(rt.position(), rt.rotation(), rt.lossyScale());
-        glUniformMatrix4fv(meshU_.model, 1, GL_FALSE, model.m);
-        const Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : nullptr;
-        if (!r->materials.empty() && r->materials[0]) m = r->materials[0].get();
-        Color c = m && m->hasProperty("_Color") ? m->getColor("_Color") : Color{0.8f, 0.8f, 0.8f, 1};
-        float metallic = m && m->hasProperty("_Metallic") ? m->getFloat("_Metallic") : 0;
-        float gloss = m && m->hasProperty("_Glossiness") ? m->getFloat("_Glossiness") : 0.2f;
-        bool unlit = m && m->hasProperty("_Unlit") && m->getFloat("_Unlit") > 0.5f;
-        std::shared_ptr<Texture> tex = m && m->hasProperty("_MainTex") ? m->getTexture("_MainTex") : nullptr;
-        Vec2 scale = m && m->hasProperty("_MainTex") ? m->getTextureScale("_MainTex") : Vec2{1, 1};
-        Vec2 offset = m && m->hasProperty("_MainTex") ? m->getTextureOffset("_MainTex") : Vec2{0, 0};
-        if (scale.x == 0 && scale.y == 0) scale = {1, 1};
-        glUniform4f(meshU_.color, c.r, c.g, c.b, c.a);
-        glUniform1f(meshU_.metallic, std::clamp(metallic, 0.0f, 1.0f));
-        glUniform1f(meshU_.gloss, std::clamp(gloss, 0.0f, 1.0f));
-        glUniform1i(meshU_.unlit, unlit ? 1 : 0);
-        glUniform2f(meshU_.texScale, scale.x, scale.y);
-        glUniform2f(meshU_.texOffset, offset.x, offset.y);
-        glBindTexture(GL_TEXTURE_2D, textureFor(tex));
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    glUniform1i(meshU_.lightCount, lightCount_);
+    if (lightCount_ > 0) {
+        glUniform4fv(meshU_.lightPos, lightCount_, lightPos_);
+        glUniform4fv(meshU_.lightCol, lightCount_, lightCol_);
+        glUniform4fv(meshU_.lightSpot, lightCount_, lightSpot_);
     }
+    glUniform1i(meshU_.tex, 0);
+
+    drawItems(false);
+    drawItems(true);
     drawParticles(view, proj, camera);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
@@ -487,6 +917,8 @@ void GlRenderer::drawParticles(const Mat4& view, const Mat4& proj, const Camera&
     glUniformMatrix4fv(particleU_.proj, 1, GL_FALSE, proj.m);
     glBindVertexArray(quadVao_);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
     for (ParticleSystem* p : ParticleSystem::live()) {
         if (!p->isActiveAndEnabled() || p->particleCount() == 0 ||
             !camera.drawsLayer(p->gameObject().layer()))
@@ -495,6 +927,10 @@ void GlRenderer::drawParticles(const Mat4& view, const Mat4& proj, const Camera&
         Vec3 origin = t.position(), dir = t.forward();
         int n = std::min(p->particleCount(), 200);
         float life = std::max(p->startLifetime, 0.01f);
+        Color c = p->startColor;
+        // Bright, saturated effects (flames, sparks) add light; the rest (smoke, dust) blend over.
+        const bool glow = std::max({c.r, c.g, c.b}) > 0.6f && std::min({c.r, c.g, c.b}) < 0.5f;
+        glBlendFunc(GL_SRC_ALPHA, glow ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         for (int i = 0; i < n; ++i) {
             // Spread the live particles along the emitter's direction with a little scatter.
             float u = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
@@ -502,12 +938,14 @@ void GlRenderer::drawParticles(const Mat4& view, const Mat4& proj, const Camera&
             Vec3 side = cross(dir, Vec3::up()).normalized() * s * 0.3f;
             Vec3 pos = origin + dir * (p->startSpeed * life * u * 0.2f) + side + Vec3{0, s * 0.2f, 0};
             glUniform3f(particleU_.center, pos.x, pos.y, pos.z);
-            glUniform1f(particleU_.size, std::max(0.02f, p->startSize * 0.25f));
-            Color c = p->startColor;
+            glUniform1f(particleU_.size,
+                        std::max(0.02f, p->startSize * 0.25f * (glow ? 1.0f - 0.5f * u : 1.0f + u)));
             glUniform4f(particleU_.color, c.r, c.g, c.b, c.a * (1.0f - 0.7f * u));
             glDrawArrays(GL_TRIANGLES, 0, 6);
         }
     }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Draws the loaded scenes with OpenGL 3.3: every camera in depth order, the meshes of active renderers
-// with their materials (colour, "_MainTex", "_Metallic" and "_Glossiness" as shine), the sun, the sky, fog,
-// and particle effects as small billboards.
+// Draws the loaded scenes with OpenGL 3.3: every camera in depth order; the meshes of active renderers
+// that fall inside its view, opaque ones front to back with back faces culled, transparent ones after them
+// back to front; per-pixel sun light with a shadow map (quality 3 and above), specular highlights and a
+// reflection of the sky that follow the material's "_Metallic" and "_Glossiness", the nearest point and
+// spot lights, emission, fog; the sky dome with its clouds and sun; particle effects as billboards.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,8 +15,10 @@
 namespace engine {
 
 class Mesh;
+class Material;
 class Texture;
 class Camera;
+class Light;
 class MeshRenderer;
 class ParticleSystem;
 
@@ -26,6 +30,13 @@ class GlRenderer {
     void render(int width, int height);
     // The texture object of a picture (uploaded on first use; white when it has no pixels); for the widgets.
     unsigned textureFor(const std::shared_ptr<Texture>& texture);
+    // What the last frame drew, for the benchmark and the console.
+    struct Stats {
+        int drawn = 0, culled = 0, shadowCasters = 0, lights = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+    static constexpr int kMaxLights = 8;
 
   private:
     struct GpuMesh {
@@ -33,37 +44,81 @@ class GlRenderer {
         int indexCount = 0;
         uint64_t version = 0;
         std::weak_ptr<Mesh> owner;
+        Vec3 center{};
+        float radius = 0;
     };
     struct GpuTexture {
         unsigned id = 0;
         uint64_t version = 0;
         std::weak_ptr<Texture> owner;
     };
+    // A material's values as the shader takes them, read again only when the material changes.
+    struct MaterialLook {
+        uint64_t version = 0;
+        std::weak_ptr<const Material> owner;
+        Color color{0.8f, 0.8f, 0.8f, 1};
+        Color emission{0, 0, 0, 1};
+        float metallic = 0, gloss = 0.2f;
+        bool unlit = false, transparent = false, twoSided = false, additive = false;
+        std::shared_ptr<Texture> texture;
+        Vec2 texScale{1, 1}, texOffset{0, 0};
+    };
+    struct DrawItem {
+        Mat4 model;
+        GpuMesh* mesh = nullptr;
+        const MaterialLook* look = nullptr;
+        Vec3 center{}; // of the bounding sphere, in the world
+        float radius = 0;
+        float distance = 0;
+        bool mirrored = false;
+        bool castsShadow = true;
+    };
     struct SkyUniforms {
-        int invViewProj, top, horizon, ground, stars;
+        int invViewProj, top, horizon, ground, stars, sunDir, sunColor, clouds, cloudCover, cloudColor, time;
     };
     struct MeshUniforms {
-        int view, proj, lightDir, lightColor, ambient, eye, fog, fogColor, fogStart, fogEnd, tex, model,
-            color, metallic, gloss, unlit, texScale, texOffset;
+        int viewProj, lightVP, lightDir, lightColor, ambient, eye, fog, fogColor, fogStart, fogEnd, tex,
+            model, color, emission, metallic, gloss, unlit, texScale, texOffset, skyTop, skyHorizon,
+            skyGround, shadows, shadowMap, shadowTexel, lightCount, lightPos, lightCol, lightSpot;
+    };
+    struct ShadowUniforms {
+        int viewProj, model;
     };
     struct ParticleUniforms {
         int view, proj, center, size, color;
     };
     GpuMesh* meshFor(const std::shared_ptr<Mesh>& mesh);
+    const MaterialLook& lookFor(const std::shared_ptr<Material>& material);
+    void collect(const Camera& camera, const Mat4& viewProj, const Vec3& eye);
     void drawCamera(Camera& camera, int width, int height);
-    void drawSky(const Mat4& viewRotation, const Mat4& proj);
+    void drawSky(const Mat4& viewRotation, const Mat4& proj, const Vec3& sunDir, const Color& sunColor);
+    bool drawShadowMap(const Vec3& eye, const Vec3& forward, const Vec3& lightDir, Mat4& lightViewProj);
+    void pickLights(const Vec3& eye);
+    void drawItems(bool transparent);
     void drawParticles(const Mat4& view, const Mat4& proj, const Camera& camera);
+    void ensureShadowTarget(int size);
     void evictDead();
 
-    unsigned program_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+    unsigned program_ = 0, skyProgram_ = 0, particleProgram_ = 0, shadowProgram_ = 0;
     SkyUniforms skyU_{};
     MeshUniforms meshU_{};
+    ShadowUniforms shadowU_{};
     ParticleUniforms particleU_{};
     unsigned skyVao_ = 0, quadVao_ = 0, quadVbo_ = 0;
-    unsigned white_ = 0;
+    unsigned white_ = 0, clouds_ = 0;
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
+    std::unordered_map<const Material*, MaterialLook> looks_;
+    MaterialLook defaultLook_;
     std::vector<Camera*> cameras_;
+    std::vector<DrawItem> all_, opaque_, transparent_;
+    std::vector<std::pair<float, const Light*>> lightPick_;
+    std::vector<float> uploadScratch_;
+    float lightPos_[kMaxLights * 4] = {}, lightCol_[kMaxLights * 4] = {}, lightSpot_[kMaxLights * 4] = {};
+    int lightCount_ = 0;
+    Stats stats_;
     uint64_t frame_ = 0;
 };
 
