@@ -1,10 +1,12 @@
-// Saved-progress store: reads and writes in memory, and a flush of 50 changed keys to a file.
+// Saved-progress store: reads and writes in memory, a flush of 50 changed keys to a file, and opening a file
+// of a garage's size (its full integrity check included).
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -128,5 +130,33 @@ void BM_PrefsFlush50ChangedKeys(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PrefsFlush50ChangedKeys)->Unit(benchmark::kMicrosecond);
+
+void BM_PrefsOpenGarageSizedFile(benchmark::State& state) {
+    engine::Log::setEcho(false);
+    const std::string dir = "/tmp/prefs-bench-open-" + std::to_string(getpid());
+    std::filesystem::remove_all(dir);
+    const std::string path = dir + "/prefs.sqlite";
+    {
+        PrefsStore store;
+        store.open(path);
+        fillLikeAGarage(store);
+    }
+    size_t keys = 0;
+    for (auto _ : state) {
+        PrefsStore store;
+        store.open(path);
+        keys = store.size();
+        state.PauseTiming();
+        store.close();
+        state.ResumeTiming();
+    }
+    // Every open must have read the garage back, not moved the file aside as damaged.
+    if (keys < 200 || std::distance(std::filesystem::directory_iterator(dir), {}) > 3)
+        state.SkipWithError("the store did not open its file as it was");
+    state.counters["keys"] = static_cast<double>(keys);
+    state.counters["fileKiB"] = static_cast<double>(std::filesystem::file_size(path)) / 1024.0;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrefsOpenGarageSizedFile)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -30,9 +30,26 @@ constexpr const char* kUpsert =
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 
+// What a failure says of the file: busy, locked, I/O, permission and space errors come from around it and
+// pass; any other (not a database, corrupt, "unsupported file format", a schema or a trigger of its own
+// that our statements trip over) means the bytes are not a store we can both read and write.
 bool isDamageCode(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_NOMEM:
+    case SQLITE_PERM:
+    case SQLITE_INTERRUPT:
+    case SQLITE_NOLFS:
+    case SQLITE_AUTH:
+        return false;
+    default:
+        return true;
+    }
 }
 
 std::string errorText(sqlite3* db) {
@@ -292,10 +309,16 @@ bool PrefsStore::tryOpenDatabase(std::string& error, bool& damaged) {
     // Never stall a frame on a lock: a busy store is retried at the next flush.
     sqlite3_busy_timeout(db_, 0);
 
+    // The full check, not the quick one: only it compares every index with its table, and out-of-order
+    // keys would otherwise surface later as a write that fails for good.
     std::string check;
-    rc = run(db_, "PRAGMA quick_check", &check);
+    rc = run(db_, "PRAGMA integrity_check", &check);
     if (rc != SQLITE_OK) return fail(rc, errorText(db_));
     if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check);
+    // A header that forbids writing (a write format above 2) turns the file read-only after its first read.
+    // Where the file system would let us write, that is the file's doing: a store we cannot save into.
+    if (!memoryOnly_ && sqlite3_db_readonly(db_, "main") == 1 && ::access(path_.c_str(), W_OK) == 0)
+        return fail(SQLITE_NOTADB, "the file cannot be written as a database");
 
     std::string version;
     rc = run(db_, "PRAGMA user_version", &version);
@@ -402,6 +425,8 @@ void PrefsStore::loadReadOnly() {
 }
 
 bool PrefsStore::moveAsideDamaged(const std::string& reason) {
+    // Closing the last connection would fold the write-ahead log into the file: keep the file as it was.
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     disconnect();
     std::string target = path_ + ".damaged-" + utcStamp();
     for (int n = 2; fileExists(target); ++n)

@@ -250,6 +250,28 @@ void overwritePage(const std::string& path, size_t page) {
     writeFile(path, bytes);
 }
 
+void setByte(const std::string& path, size_t offset, char value) {
+    std::string bytes = readFile(path);
+    ASSERT_GT(bytes.size(), offset);
+    bytes[offset] = value;
+    writeFile(path, bytes);
+}
+
+// Swaps one key for a later one in place: every page stays well formed, only the key order is broken.
+void keysOutOfOrder(const std::string& path) {
+    {
+        PrefsStore store;
+        store.open(path);
+        for (int n = 100; n < 400; ++n)
+            store.setInt("k" + std::to_string(n), n);
+    }
+    std::string bytes = readFile(path);
+    const size_t at = bytes.find("k200");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 4, "k900");
+    writeFile(path, bytes);
+}
+
 void foreignDatabase(const std::string& path) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
@@ -272,6 +294,21 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
          },
          true},
         {"another program's table", foreignDatabase, true},
+        {"keys out of order", keysOutOfOrder, true},
+        // Header bytes that leave the file readable at most: an unknown schema format, and a write
+        // format that makes it read-only.
+        {"schema format 9",
+         [](const std::string& p) {
+             writeManyKeys(p);
+             setByte(p, 47, 9);
+         },
+         true},
+        {"write format 3",
+         [](const std::string& p) {
+             writeManyKeys(p);
+             setByte(p, 18, 3);
+         },
+         true},
         // A crash right after creating the file leaves it empty: that is an empty store, not damage.
         {"empty file", [](const std::string& p) { writeFile(p, ""); }, false},
     };
