@@ -4,6 +4,7 @@
 #include "garage/Catalogue.h"
 #include "garage/CustomStore.h"
 #include "garage/GarageText.h"
+#include "garage/KeptCopies.h"
 #include "garage/Roster.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
@@ -60,6 +61,7 @@ Text* profileLabel(std::string_view field) {
 // ------------------------------------------------------------------ lifecycle
 
 void CarSelect::awake() {
+    garage::retireKeptCopies(*this, "CarSelect");
     Application::screenNeverSleeps = true;
     Application::targetFrameRate = 300;
 }

@@ -2,6 +2,7 @@
 
 #include "garage/CarSelect.h"
 #include "garage/GarageChange.h"
+#include "garage/KeptCopies.h"
 #include "platform/core/Log.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
@@ -47,6 +48,7 @@ int CustomStore::carIndex() const {
 // ------------------------------------------------------------------ lifecycle
 
 void CustomStore::awake() {
+    garage::retireKeptCopies(*this, "CustomStore");
     // The balances are in memory before any start-up of the menu runs, so that the garage's first
     // buy-button check sees them whichever component starts first.
     Coin = prefs().getFloat(progress::kCoin);

@@ -26,6 +26,9 @@ inline constexpr std::string_view kCurrentLevel = "CurrentLevel";
 inline constexpr std::string_view kLevelTime = "LevelTime";
 inline constexpr std::string_view kWeather = "Weather";
 inline constexpr std::string_view kMobile = "mobile";
+// Level-up payouts owed (an int count): raised at the level-up, lowered when its payout is made, so a
+// payout cut short by leaving the menu is made at the next menu start.
+inline constexpr std::string_view kPendingLevelPayout = "PendingLevelPayout";
 
 // Stored words.
 inline constexpr std::string_view kLoggedIn = "logedin";  // "firstlogin" once the first run finished

@@ -1,5 +1,6 @@
 #include "progression/XPLevelSystem.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "garage/CustomStore.h"
@@ -46,6 +47,17 @@ void XPLevelSystem::awake() {
 }
 
 void XPLevelSystem::start() {
+    // Payouts owed from a menu left within the delay are made before this start's own level check.
+    auto& prefs = PrefsStore::instance();
+    const int owed = prefs.getInt(progress::kPendingLevelPayout);
+    if (owed < 0 || owed > progression::kMaxOwedPayouts) {
+        engine::Log::warning(std::string(progress::kPendingLevelPayout) + " " + std::to_string(owed) +
+                             " is not a count of level-ups; nothing is owed");
+        prefs.setInt(progress::kPendingLevelPayout, 0);
+    } else {
+        for (int n = 0; n < owed && payOwed(); ++n) {
+        }
+    }
     XPChecker();
 }
 
@@ -76,6 +88,9 @@ void XPLevelSystem::XPChecker() {
         xp = next.needed;
         prefs.setInt(progress::kXpMax, xp);
         if (Anim) Anim->setTrigger("pplay");
+        // Owed from now on, whether or not this menu lives to the end of the delay.
+        prefs.setInt(progress::kPendingLevelPayout,
+                     std::max(0, prefs.getInt(progress::kPendingLevelPayout)) + 1);
         startRoutine(AddCoin());
     }
     refreshDisplay();
@@ -110,10 +125,23 @@ void XPLevelSystem::LevelUPReward(float Coin, float Gem, int Gas) {
     CustomStore->GasInc(Gas);
 }
 
-// Not saved as pending: leaving the menu within the delay loses the payout, the level stays raised.
+bool XPLevelSystem::payOwed() {
+    auto& prefs = PrefsStore::instance();
+    const int owed = prefs.getInt(progress::kPendingLevelPayout);
+    if (owed <= 0) return false;
+    if (!CustomStore) {
+        engine::Log::warning("XPLevelSystem: no wallet set; the level-up reward stays owed");
+        return false;
+    }
+    // Cleared in the same frame as the wallet is paid: the next flush holds both or neither.
+    prefs.setInt(progress::kPendingLevelPayout, owed - 1);
+    LevelUPReward(progression::kPayoutCoins, progression::kPayoutGems, progression::kPayoutGas);
+    return true;
+}
+
 engine::Routine XPLevelSystem::AddCoin() {
     co_await engine::wait(progression::kPayoutDelay);
-    LevelUPReward(progression::kPayoutCoins, progression::kPayoutGems, progression::kPayoutGas);
+    payOwed();
 }
 
 namespace {

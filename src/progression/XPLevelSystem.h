@@ -1,7 +1,8 @@
 #pragma once
 // The menu's experience bar: turns the saved experience into levels, one level per check, shows the level,
 // the points gathered and needed and a progress bar, and pays 2000 coins and 15 fuel three seconds after
-// each level-up.
+// each level-up. A payout owed is saved until it is made: one cut short by leaving the menu is made at the
+// next menu start.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -37,6 +38,8 @@ inline constexpr float kPayoutDelay = 3.0f; // seconds of game time after a leve
 inline constexpr float kPayoutCoins = 2000;
 inline constexpr float kPayoutGems = 0;
 inline constexpr int kPayoutGas = 15;
+// More payouts owed than there are levels below the saturated threshold (about 35) is a damaged save.
+inline constexpr int kMaxOwedPayouts = 64;
 
 } // namespace progression
 
@@ -64,4 +67,6 @@ class XPLevelSystem : public engine::Component {
 
   private:
     void refreshDisplay();
+    // Makes one owed payout and clears it from the store; false (still owed) without a wallet.
+    bool payOwed();
 };

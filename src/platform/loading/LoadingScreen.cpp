@@ -55,7 +55,7 @@ void LoadingScreen::update() {
         if (fellBack_) return;
         Log::error("Loading: scene '" + target + "' could not be loaded; going to " + fallbackScene);
         fellBack_ = true;
-        World::instance().loadScene(fallbackScene);
+        leadBack();
         return;
     }
     elapsed_ += Time::unscaledDeltaTime();
@@ -79,7 +79,19 @@ void LoadingScreen::finish() {
         target = fallbackScene;
         fellBack_ = true;
     }
+    if (target == fallbackScene) {
+        leadBack();
+        return;
+    }
     World::instance().loadScene(target);
+}
+
+void LoadingScreen::leadBack() {
+    // The way back starts clean, as a drive scene's exit does: objects kept from the scene before (the
+    // menu's own garage and wallet, when a level's scene could not be used) would live on beside the new
+    // scene's copies.
+    World::instance().destroyAll();
+    World::instance().loadScene(fallbackScene);
 }
 
 void LoadingScreenLoader::LoadScene(std::string scene) {

@@ -1,6 +1,7 @@
 #pragma once
 // The loading screen: a scene is loaded by name behind the "Loading" scene, whose progress bar fills over
-// the load. Loaded on its own (a drive scene's exit), the loading scene leads back to the menu.
+// the load. Loaded on its own (a drive scene's exit), or when the scene asked for is missing or broken, the
+// loading scene leads back to the menu, destroying every object (the kept ones too) first.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -35,6 +36,8 @@ class LoadingScreen : public Component {
   private:
     void show(float fraction);
     void finish();
+    // Every object goes, the kept ones included, then the fallback scene loads.
+    void leadBack();
     float elapsed_ = 0;
     bool loadAsked_ = false;
     bool fellBack_ = false;
