@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "GameDriver.h"
+#include "WholeRace.h"
 #include "camera/SkidMarkRing.h"
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
@@ -14,53 +15,14 @@
 #include "race/TouchHold.h"
 
 using namespace engine;
+using testsupport::bootTunedMenu;
 using testsupport::click;
 using testsupport::frames;
 using testsupport::framesUntil;
+using testsupport::raceToMenu;
+using testsupport::raceToRelease;
 
 namespace {
-
-StartGame* raceStart() {
-    return World::instance().findComponent<StartGame>();
-}
-
-void bootTunedMenu() {
-    Log::setEcho(false);
-    GameOptions options;
-    options.prefsPath = ":memory:";
-    GameLoop::configure(options);
-    PrefsStore& prefs = PrefsStore::instance();
-    prefs.setFloat("maxspeed0", 260);
-    prefs.setFloat("engineTorque0", 5000);
-    prefs.setFloat("steerHelper0", 0.5f);
-    GameLoop::boot("Menu");
-    for (int i = 0; i < 10; ++i)
-        GameLoop::frame(testsupport::kFrameDt);
-}
-
-// From the menu: the level screen, then race level 1 until the car is released, with the autopilot
-// driving it.
-bool raceToRelease() {
-    if (!click("Canvas/MainPanel/StartButton")) return false;
-    GameLoop::frame(testsupport::kFrameDt); // the level buttons set themselves up
-    if (!click("RaceLevels/1")) return false;
-    if (!framesUntil([] { return World::instance().activeSceneName() == "Track1"; }, 600)) return false;
-    if (!framesUntil([] { return raceStart() && !raceStart()->FinishTimer; }, 1200)) return false;
-    GameObject* car = World::instance().findWithTag("Player");
-    if (!car) return false;
-    AiDriver::engage(*car, true);
-    return true;
-}
-
-// The rest of the race, the finish window's exit and the loading screen, back to the menu.
-bool raceToMenu() {
-    if (!framesUntil([] { return raceStart()->FinishTimer; }, 60 * 240)) return false;
-    if (!click("FinishWindow/ExitBtn")) return false;
-    if (!framesUntil([] { return World::instance().activeSceneName() == "Menu"; }, 600)) return false;
-    for (int i = 0; i < 10; ++i)
-        GameLoop::frame(testsupport::kFrameDt);
-    return true;
-}
 
 void BM_RaceFrame(benchmark::State& state) {
     bootTunedMenu();
