@@ -38,6 +38,15 @@ LabelText speedText(double kmh) {
     return t;
 }
 
+LabelText countText(std::string_view prefix, int n, int total) {
+    LabelText t;
+    char digits[32];
+    std::snprintf(digits, sizeof(digits), "%d / %d", n, total);
+    t.append(prefix);
+    t.append(digits);
+    return t;
+}
+
 ExitKind classifyExit(std::string_view volumeTag, bool isPlayer) {
     if (volumeTag == "Pos") return ExitKind::Checkpoint;
     if (volumeTag == "Finish") return isPlayer ? ExitKind::PlayerFinish : ExitKind::OpponentFinish;

@@ -16,6 +16,7 @@ class LabelText {
   private:
     friend LabelText clockText(float, std::string_view);
     friend LabelText speedText(double);
+    friend LabelText countText(std::string_view, int, int);
     void append(std::string_view s);
     void appendTwoDigits(int v);
     char buf_[32] = {};
@@ -27,6 +28,9 @@ class LabelText {
 LabelText clockText(float seconds, std::string_view suffix = {});
 // The speed rounded to a whole number (halves away from zero) followed by " KM": 36.0 → "36 KM".
 LabelText speedText(double kmh);
+
+// `prefix`, then "n / total": countText("CP ", 3, 18) → "CP 3 / 18".
+LabelText countText(std::string_view prefix, int n, int total);
 
 // What a car driving out of a trigger volume does, by the volume's tag and whether the car is the player's.
 enum class ExitKind { Ignored, Checkpoint, PlayerFinish, OpponentFinish };

@@ -14,6 +14,7 @@
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/MapView.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -238,9 +239,34 @@ void UiRenderer::drawWidget(const Drawn& d) {
             field->textComponent->gameObject().transform().parent() != &o.transform())
             drawText(shown, r, kBaseFontSize, IM_COL32(20, 20, 20, 255), false);
     }
+    if (auto* map = o.getComponent<MapView>(); map && map->isActiveAndEnabled()) drawMap(*map, r, scale);
     if (auto* text = o.getComponent<Text>(); text && text->isActiveAndEnabled()) {
         float size = text->fontSize > 0 ? static_cast<float>(text->fontSize) : kBaseFontSize;
         drawText(text->text, r, size * scale, rgba(text->color), true);
+    }
+}
+
+void UiRenderer::drawMap(const MapView& map, const ScreenRect& r, float scale) {
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    auto onScreen = [&](Vec2 world) {
+        Vec2 p = map.toWidget(world, r.w, r.h);
+        return ImVec2(r.x + p.x, r.y + r.h - p.y);
+    };
+    mapPoints_.clear();
+    for (const Vec2& p : map.outline)
+        mapPoints_.push_back(onScreen(p));
+    if (mapPoints_.size() >= 2)
+        dl->AddPolyline(mapPoints_.data(), static_cast<int>(mapPoints_.size()), rgba(map.lineColor),
+                        ImDrawFlags_Closed, std::max(1.0f, map.lineWidth * scale));
+    const float radius = std::max(2.0f, map.dotRadius * scale);
+    // Back to front: the first dot (the player's) ends on top, ringed so that it stands out.
+    for (size_t i = map.dots.size(); i-- > 0;) {
+        const Color c = i < map.dotColors.size() ? map.dotColors[i] : Color::white();
+        const ImVec2 at = onScreen(map.dots[i]);
+        const float size = i == 0 ? radius * 1.4f : radius;
+        dl->AddCircleFilled(at, size + (i == 0 ? 2.5f : 1.5f) * scale,
+                            i == 0 ? IM_COL32(255, 255, 255, 255) : IM_COL32(10, 10, 10, 230));
+        dl->AddCircleFilled(at, size, rgba(c));
     }
 }
 

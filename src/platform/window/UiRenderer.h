@@ -1,19 +1,20 @@
 #pragma once
 // Draws the widgets of the loaded scenes at their screen rectangles with Dear ImGui's draw lists, and turns
 // the pointer into clicks, drags and text entry on them.
+#include <imgui.h>
+
 #include <string>
 #include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
 
-struct ImFont;
-
 namespace engine {
 
 class GameObject;
 class GlRenderer;
 class InputField;
+class MapView;
 
 struct ScreenRect {
     float x = 0, y = 0, w = 0, h = 0; // pixels, y down from the top-left
@@ -51,6 +52,7 @@ class UiRenderer {
     void layout(GameObject& o, const ScreenRect& parent, int screenH, float scale);
     void drawWidget(const Drawn& d);
     void drawText(const std::string& text, const ScreenRect& r, float size, unsigned color, bool centred);
+    void drawMap(const MapView& map, const ScreenRect& r, float scale);
     GameObject* hit(Vec2 p) const;
 
     GlRenderer* gl_ = nullptr;
@@ -60,6 +62,7 @@ class UiRenderer {
     Ref<GameObject> dragging_;
     Ref<InputField> focused_;
     std::string editText_;
+    std::vector<ImVec2> mapPoints_; // kept between frames: a map's outline on the screen
     int missingGlyphs_ = 0;
     int textsDrawn_ = 0;
 };
