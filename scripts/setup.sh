@@ -6,7 +6,8 @@ packages=(cmake g++ ninja-build pkg-config python3 sqlite3
   libsqlite3-dev nlohmann-json3-dev libbullet-dev libcurl4-openssl-dev
   libpng-dev libjpeg62-turbo-dev libcli11-dev libtinygltf-dev
   clang libclang-rt-14-dev
-  libsdl2-dev libglew-dev libimgui-dev libgl1-mesa-dri xvfb xauth fonts-noto-core fonts-dejavu-core)
+  libsdl2-dev libglew-dev libimgui-dev libgl1-mesa-dri xvfb xauth fonts-noto-core fonts-dejavu-core
+  python3-matplotlib)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
