@@ -2,6 +2,10 @@
 // suspension, plates) and the shop re-paints its body every frame.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <string_view>
+
+#include "garage/CarSelect.h"
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -9,8 +13,36 @@
 
 namespace {
 
-// `scene`: "Menu", or "MenuGarage" (the menu's garage and profile files without the level lists).
-void bootDressedGarage(const char* scene) {
+bool startsWith(const std::string& s, std::string_view prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Car 0 on show with the saved spoiler on its mount and a rim fitted in each of its four wheels.
+bool dressedCarOnShow() {
+    engine::World& world = engine::World::instance();
+    engine::GameObject* garage = world.find("Main Camera1");
+    auto* select = garage ? garage->getComponent<CarSelect>() : nullptr;
+    engine::GameObject* car = select ? select->CurrentCar.get() : nullptr;
+    if (!car || car->name() != "Car0") return false;
+    engine::GameObject* mount = world.find("SpoilerPoint");
+    if (!mount || mount->transform().childCount() != 1 ||
+        !startsWith(mount->transform().child(0)->gameObject().name(), "Spoiler_"))
+        return false;
+    for (const char* tire : {"tire_fl11", "tire_rl11", "tire_fr11", "tire_rr11"}) {
+        engine::Transform* wheel = car->transform().find(tire);
+        bool rim = false;
+        for (int i = 0; wheel && i < wheel->childCount(); ++i) {
+            const engine::GameObject& part = wheel->child(i)->gameObject();
+            rim = rim || (part.activeSelf() && startsWith(part.name(), "Rim_"));
+        }
+        if (!rim) return false;
+    }
+    return true;
+}
+
+// `scene`: "Menu", or "MenuGarage" (the menu's garage and profile files without the level lists). False
+// when the scene did not load or the car on show is not dressed as saved.
+bool bootDressedGarage(const char* scene) {
     engine::Log::setEcho(false);
     engine::GameOptions options;
     options.prefsPath = ":memory:";
@@ -32,13 +64,14 @@ void bootDressedGarage(const char* scene) {
     prefs.setInt("0Mats", 6);
     prefs.setFloat("0_Metalic", 0.7f);
     prefs.setFloat("0_Gloss", 0.4f);
-    engine::GameLoop::boot(scene);
+    if (!engine::GameLoop::boot(scene)) return false;
     for (int i = 0; i < 180; ++i)
         engine::GameLoop::frame(1.0 / 60.0);
+    return dressedCarOnShow();
 }
 
 void BM_MenuFrameWithDressedCar(benchmark::State& state) {
-    bootDressedGarage("Menu");
+    if (!bootDressedGarage("Menu")) return state.SkipWithError("the menu or its dressed car is not there");
     for (auto _ : state)
         engine::GameLoop::frame(1.0 / 60.0);
     engine::World::instance().reset();
@@ -46,9 +79,11 @@ void BM_MenuFrameWithDressedCar(benchmark::State& state) {
 BENCHMARK(BM_MenuFrameWithDressedCar);
 
 void BM_GarageFrameWithDressedCar(benchmark::State& state) {
-    bootDressedGarage("MenuGarage");
+    if (!bootDressedGarage("MenuGarage"))
+        return state.SkipWithError("the garage or its dressed car is not there");
     for (auto _ : state)
         engine::GameLoop::frame(1.0 / 60.0);
+    if (!dressedCarOnShow()) state.SkipWithError("the dressed car left the garage while it was measured");
     engine::World::instance().reset();
 }
 BENCHMARK(BM_GarageFrameWithDressedCar);

@@ -29,7 +29,7 @@ void showLevelScreen() {
 void BM_LevelListsLoadAndSetUp(benchmark::State& state) {
     configureLevelsOnly();
     for (auto _ : state) {
-        engine::GameLoop::boot("LevelsOnly");
+        if (!engine::GameLoop::boot("LevelsOnly")) return state.SkipWithError("the level lists did not load");
         showLevelScreen();
         engine::GameLoop::frame(1.0 / 60.0);
     }
@@ -39,7 +39,7 @@ BENCHMARK(BM_LevelListsLoadAndSetUp)->Unit(benchmark::kMillisecond);
 
 void BM_LevelListsSteadyFrame(benchmark::State& state) {
     configureLevelsOnly();
-    engine::GameLoop::boot("LevelsOnly");
+    if (!engine::GameLoop::boot("LevelsOnly")) return state.SkipWithError("the level lists did not load");
     showLevelScreen();
     for (int i = 0; i < 60; ++i)
         engine::GameLoop::frame(1.0 / 60.0);

@@ -9,20 +9,21 @@
 
 namespace {
 
-void bootMenu(const char* platform) {
+bool bootMenu(const char* platform) {
     engine::Log::setEcho(false);
     engine::GameOptions options;
     options.prefsPath = ":memory:";
     options.settings.emplace_back("platform", platform);
     engine::GameLoop::configure(options);
-    engine::GameLoop::boot("Menu");
+    if (!engine::GameLoop::boot("Menu")) return false;
     engine::Input::reset();
     for (int i = 0; i < 240; ++i)
         engine::GameLoop::frame(1.0 / 60.0); // past the level-up payout wait
+    return true;
 }
 
 void BM_MenuFrameMouseOrbit(benchmark::State& state) {
-    bootMenu("desktop");
+    if (!bootMenu("desktop")) return state.SkipWithError("the menu did not load");
     using engine::Input;
     Input::setPointer({640, 360});
     Input::setMouseButton(0, true);
@@ -38,7 +39,7 @@ void BM_MenuFrameMouseOrbit(benchmark::State& state) {
 BENCHMARK(BM_MenuFrameMouseOrbit)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuFrameTouchSwing(benchmark::State& state) {
-    bootMenu("android");
+    if (!bootMenu("android")) return state.SkipWithError("the menu did not load");
     using engine::Input;
     Input::setTouch(0, {600, 300}, engine::TouchPhase::Began);
     int i = 0;

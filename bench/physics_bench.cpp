@@ -16,17 +16,19 @@ using namespace engine;
 
 namespace {
 
-// The test track with `cars` cars spread along the route, driving, after a few seconds to settle.
-void setUpTrack(int cars) {
+// The test track with `cars` cars spread along the route, driving, after a few seconds to settle; false when
+// the track or its car did not load.
+bool setUpTrack(int cars) {
     World& w = World::instance();
     w.reset();
     Log::setEcho(false);
     AssetDatabase::instance().clearRoots();
     AssetDatabase::instance().addRoot(RACEGAME_TEST_DATA "/assets");
-    w.loadSceneNow("TestTrack");
+    if (!w.loadSceneNow("TestTrack")) return false;
     w.frame(0.02);
     auto* route = w.findComponent<WaypointRoute>();
     auto prefab = AssetDatabase::instance().get<PrefabAsset>("template", "test_car");
+    if (!route || !prefab) return false;
     for (int i = 0; i < cars; ++i) {
         float s = route->length() * float(i) / float(cars);
         Vec3 p = route->positionAt(s);
@@ -37,11 +39,12 @@ void setUpTrack(int cars) {
     }
     for (int i = 0; i < 250; ++i)
         w.frame(0.02);
+    return true;
 }
 
 // The whole fixed step: the drivers and controllers (fixedUpdate), then the physics step.
 void BM_PhysicsStep20Cars(benchmark::State& state) {
-    setUpTrack(20);
+    if (!setUpTrack(20)) return state.SkipWithError("the test track did not load");
     for (auto _ : state)
         World::instance().frame(0.02);
     state.counters["cars"] = 20;
@@ -51,7 +54,7 @@ BENCHMARK(BM_PhysicsStep20Cars)->Unit(benchmark::kMicrosecond);
 
 // The physics step alone (the drivers' last inputs stay on the wheels).
 void BM_PhysicsOnly20Cars(benchmark::State& state) {
-    setUpTrack(20);
+    if (!setUpTrack(20)) return state.SkipWithError("the test track did not load");
     int n = 0;
     for (auto _ : state) {
         PhysicsWorld::instance().physicsStep(0.02f);
@@ -67,7 +70,7 @@ void BM_PhysicsOnly20Cars(benchmark::State& state) {
 BENCHMARK(BM_PhysicsOnly20Cars)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastDownOntoTheTrack(benchmark::State& state) {
-    setUpTrack(0);
+    if (!setUpTrack(0)) return state.SkipWithError("the test track did not load");
     RaycastHit hit;
     float x = 0;
     for (auto _ : state) {

@@ -21,12 +21,12 @@ using engine::Vec3;
 
 // The scene's 8 cars, 4 more traffic cars, no spawning, and the user's car on its route; warmed up until
 // every car has touched the ground and the countdown is over.
-void bootPursuitWithTwelveCars() {
+bool bootPursuitWithTwelveCars() {
     engine::Log::setEcho(false);
     engine::GameOptions options;
     options.prefsPath = ":memory:";
     engine::GameLoop::configure(options);
-    engine::GameLoop::boot("Pursuit");
+    if (!engine::GameLoop::boot("Pursuit")) return false;
     auto& world = engine::World::instance();
     if (auto* s = world.findComponent<pursuit::Spawner>()) s->CountMax = 0;
     auto traffic =
@@ -38,14 +38,16 @@ void bootPursuitWithTwelveCars() {
         if (auto* s = user->getComponent<pursuit::ISpeed>()) s->controlMode = pursuit::ControlMode::AI;
     for (int i = 0; i < 600; ++i)
         engine::GameLoop::frame(1.0 / 60.0);
+    return true;
 }
 
 void BM_PursuitFrameTwelveCarsAndHelicopter(benchmark::State& state) {
-    bootPursuitWithTwelveCars();
+    if (!bootPursuitWithTwelveCars()) return state.SkipWithError("the pursuit scene did not load");
     std::vector<pursuit::ISpeed*> cars;
     for (auto* root : engine::World::instance().activeScene().roots())
         root->getComponentsInChildren(cars);
     state.counters["cars"] = static_cast<double>(cars.size());
+    if (cars.size() < 12) return state.SkipWithError("fewer than 12 kit cars in the pursuit scene");
     for (auto _ : state)
         engine::GameLoop::frame(1.0 / 60.0);
     engine::World::instance().reset();

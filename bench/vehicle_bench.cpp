@@ -10,19 +10,20 @@ using namespace engine;
 
 namespace {
 
-void startRace() {
+bool startRace() {
     World& w = World::instance();
     w.reset();
     Log::setEcho(false);
     AssetDatabase::instance().clearRoots();
     AssetDatabase::instance().addRoot(RACEGAME_TEST_DATA "/assets");
-    w.loadSceneNow("TestTrackRace");
+    if (!w.loadSceneNow("TestTrackRace")) return false;
     for (int i = 0; i < 300; ++i)
         w.frame(1.0 / 60.0); // off the grid and racing
+    return true;
 }
 
 void BM_RaceFrame6Cars(benchmark::State& state) {
-    startRace();
+    if (!startRace()) return state.SkipWithError("the test race did not load");
     for (auto _ : state)
         World::instance().frame(1.0 / 60.0);
     World::instance().reset();
@@ -30,7 +31,7 @@ void BM_RaceFrame6Cars(benchmark::State& state) {
 BENCHMARK(BM_RaceFrame6Cars)->Unit(benchmark::kMicrosecond);
 
 void BM_RaceFrameWithStep6Cars(benchmark::State& state) {
-    startRace();
+    if (!startRace()) return state.SkipWithError("the test race did not load");
     for (auto _ : state)
         World::instance().frame(0.02);
     World::instance().reset();

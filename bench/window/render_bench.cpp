@@ -27,10 +27,10 @@ void BM_RaceFrameDrawn1280x720(benchmark::State& state) {
     auto& prefs = engine::PrefsStore::instance();
     prefs.setString("GameMode", "Race");
     // The menu's garage objects are what a race builds the player's car from.
-    engine::GameLoop::boot("Menu");
+    if (!engine::GameLoop::boot("Menu")) return state.SkipWithError("the menu did not load");
     for (int i = 0; i < 3; ++i)
         engine::GameLoop::frame(1.0 / 60.0);
-    engine::World::instance().loadSceneNow("Track1");
+    if (!engine::World::instance().loadSceneNow("Track1")) return state.SkipWithError("Track1 did not load");
     for (int i = 0; i < 600; ++i)
         engine::GameLoop::frame(1.0 / 60.0);
     for (auto _ : state) {
