@@ -96,6 +96,8 @@ void SkidMarkRing::updateSkidmarksMesh() {
     triangles[t + 4] = v + 3;
     triangles[t + 5] = v + 1;
     meshUpdated = true;
+    changedFirst = std::min(changedFirst, markIndex);
+    changedLast = std::max(changedLast, markIndex);
 }
 
 } // namespace skid

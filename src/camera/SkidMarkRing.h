@@ -1,7 +1,8 @@
 #pragma once
 // The ring of tyre-mark sections behind the skid-mark mesh: 2048 sections, each joined to the previous
 // section of its skid by one quad. All storage is sized once when the ring is made; adding a section
-// rewrites only its own four vertices and six indices. Vertices are in world coordinates.
+// rewrites only its own four vertices and six indices, and the range of slots written is kept so that only it
+// is handed on. Vertices are in world coordinates.
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +50,10 @@ class SkidMarkRing {
     std::vector<engine::Vec2> uvs;
     std::vector<int> triangles;
     bool meshUpdated = false; // a quad was written since the mesh was last handed over
+    // The slots whose quads were written since the mesh was last handed over, first to last (inclusive;
+    // empty when first > last). Cleared by whoever hands the mesh over.
+    int changedFirst = MAX_MARKS;
+    int changedLast = -1;
     engine::Color32 black{0, 0, 0, 255};
 
   private:

@@ -43,14 +43,31 @@ int SkidmarksJadid::AddSkidMark(Vec3 pos, Vec3 normal, Color32 colour, int lastI
 
 void SkidmarksJadid::lateUpdate() {
     if (!ring_ || !ring_->meshUpdated) return;
-    ring_->meshUpdated = false;
+    skid::SkidMarkRing& ring = *ring_;
+    ring.meshUpdated = false;
     Mesh& mesh = *marksMesh;
-    mesh.setVertices(ring_->vertices);
-    mesh.setNormals(ring_->normals);
-    mesh.setTangents(ring_->tangents);
-    mesh.setTriangles(ring_->triangles);
-    mesh.setColors(std::span<const Color32>(ring_->colors));
-    mesh.setUv(ring_->uvs);
+    if (mesh.vertexCount() != static_cast<int>(ring.vertices.size())) {
+        // The first hand-over sizes the mesh to the whole ring; later ones copy the slots written since.
+        mesh.setVertices(ring.vertices);
+        mesh.setNormals(ring.normals);
+        mesh.setTangents(ring.tangents);
+        mesh.setTriangles(ring.triangles);
+        mesh.setColors(std::span<const Color32>(ring.colors));
+        mesh.setUv(ring.uvs);
+    } else if (ring.changedFirst <= ring.changedLast) {
+        const auto slots = static_cast<size_t>(ring.changedLast - ring.changedFirst + 1);
+        const auto v = static_cast<size_t>(ring.changedFirst) * 4;
+        const auto t = static_cast<size_t>(ring.changedFirst) * 6;
+        auto part = [](const auto& all, size_t from, size_t count) {
+            return std::span(all).subspan(from, count);
+        };
+        mesh.updateVertexRange(v, part(ring.vertices, v, slots * 4), part(ring.normals, v, slots * 4),
+                               part(ring.tangents, v, slots * 4), part(ring.colors, v, slots * 4),
+                               part(ring.uvs, v, slots * 4));
+        mesh.updateTriangleRange(t, part(ring.triangles, t, slots * 6));
+    }
+    ring.changedFirst = skid::SkidMarkRing::MAX_MARKS;
+    ring.changedLast = -1;
     if (!haveSetBounds) {
         // Never culled within 5000 units of the origin, and never measured again.
         mesh.setBounds(Bounds{Vec3::zero(), Vec3{10000, 10000, 10000}});

@@ -73,6 +73,50 @@ bool Mesh::setTriangles(std::span<const int> t) {
     return true;
 }
 
+namespace {
+template <class T> bool fits(const std::vector<T>& into, size_t first, std::span<const T> from) {
+    return from.empty() || (first <= into.size() && from.size() <= into.size() - first);
+}
+template <class T> void copyInto(std::vector<T>& into, size_t first, std::span<const T> from) {
+    std::copy(from.begin(), from.end(), into.begin() + static_cast<std::ptrdiff_t>(first));
+}
+} // namespace
+
+bool Mesh::updateVertexRange(size_t first, std::span<const Vec3> vertices, std::span<const Vec3> normals,
+                             std::span<const Vec4> tangents, std::span<const Color32> colors,
+                             std::span<const Vec2> uv) {
+    if (!fits(vertices_, first, vertices) || !fits(normals_, first, normals) ||
+        !fits(tangents_, first, tangents) || !fits(colors_, first, colors) || !fits(uv_, first, uv)) {
+        Log::warnOnce("mesh-vertex-range", "Mesh " + name + ": a vertex range from " + std::to_string(first) +
+                                               " reaches past its " + std::to_string(vertices_.size()) +
+                                               " vertices; left unchanged");
+        return false;
+    }
+    copyInto(vertices_, first, vertices);
+    copyInto(normals_, first, normals);
+    copyInto(tangents_, first, tangents);
+    copyInto(colors_, first, colors);
+    copyInto(uv_, first, uv);
+    ++version_;
+    return true;
+}
+
+bool Mesh::updateTriangleRange(size_t first, std::span<const int> indices) {
+    const int n = vertexCount();
+    bool ok = fits(triangles_, first, indices);
+    for (size_t i = 0; ok && i < indices.size(); ++i)
+        ok = indices[i] >= 0 && indices[i] < n;
+    if (!ok) {
+        Log::warnOnce("mesh-triangle-range", "Mesh " + name + ": an index range from " +
+                                                 std::to_string(first) +
+                                                 " does not fit its triangles or vertices; left unchanged");
+        return false;
+    }
+    copyInto(triangles_, first, indices);
+    ++version_;
+    return true;
+}
+
 void Mesh::clear() {
     vertices_.clear();
     normals_.clear();

@@ -43,6 +43,13 @@ class Mesh : public Asset {
     // Refused with a console message when an index lies outside the vertices or the count is not a multiple
     // of 3.
     bool setTriangles(std::span<const int> t);
+    // In-place writes from `first` on, into storage the setters sized: nothing allocates and only the range
+    // is copied. An empty span leaves its attribute alone. A range past the end (or an index outside the
+    // vertices) is refused whole with a console message.
+    bool updateVertexRange(size_t first, std::span<const Vec3> vertices, std::span<const Vec3> normals,
+                           std::span<const Vec4> tangents, std::span<const Color32> colors,
+                           std::span<const Vec2> uv);
+    bool updateTriangleRange(size_t first, std::span<const int> indices);
     void clear();
 
     const Bounds& bounds() const { return bounds_; }

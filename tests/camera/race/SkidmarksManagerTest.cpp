@@ -46,3 +46,32 @@ TEST_F(SkidManager, SitsAtTheOriginAndHandsTheMeshOverOnlyInFramesThatChangedIt)
     EXPECT_EQ(m->marksMesh->version(), handed);
     EXPECT_EQ(m->markIndex(), 3);
 }
+
+// Only the slots written since the last hand-over are copied: after every frame of four wheels skidding, past
+// the ring's wrap, the mesh holds exactly what the ring holds.
+TEST_F(SkidManager, TheMeshFollowsTheRingFrameByFrameThroughTheWrap) {
+    GameObject* o = w.createObject("SkidMarkManger");
+    auto* m = o->addComponent<SkidmarksJadid>();
+    frames(1);
+    int last[4] = {-1, -1, -1, -1};
+    int mismatches = 0;
+    for (int frame = 0; frame < 700; ++frame) {
+        for (int wheel = 0; wheel < 4; ++wheel) {
+            // Every 50 frames a wheel lifts and its next skid starts afresh.
+            if ((frame + wheel * 13) % 50 == 0) last[wheel] = -1;
+            const Vec3 at{wheel * 2.0f + std::sin(frame * 0.05f), 0, frame * 0.3f};
+            last[wheel] = m->AddSkidMark(at, Vec3::up(), 0.2f + 0.2f * wheel, last[wheel]);
+        }
+        frames(1);
+        const skid::SkidMarkRing& ring = *m->ring();
+        const Mesh& mesh = *m->marksMesh;
+        // The first sections of skids make no quad: the mesh is handed over from the second frame on.
+        if (frame == 0) continue;
+        if (mesh.vertices() != ring.vertices || mesh.normals() != ring.normals ||
+            mesh.tangents() != ring.tangents || mesh.colors32() != ring.colors || mesh.uv() != ring.uvs ||
+            mesh.triangles() != ring.triangles)
+            ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(m->markIndex(), (700 * 4) % SkidmarksJadid::MAX_MARKS);
+}
