@@ -1,5 +1,6 @@
 #pragma once
-// Presses a control once when its scene starts (in the drive scenes: the accelerator at the start).
+// Presses a control once when its scene starts on the phone (in the drive scenes: the accelerator at the
+// start); on the desktop it does nothing.
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/vehicle/VehicleController.h"
 
 using namespace engine;
 
@@ -38,8 +39,9 @@ void BoosterSystem::update() {
         if (Slider* gauge = NitroLevel.get()) gauge->setValue(NitroTime);
         if (ParticleSystem* p = N1.get(); p && !p->isPlaying()) p->play();
         if (ParticleSystem* p = N2.get(); p && !p->isPlaying()) p->play();
-        if (Rigidbody* body = Player.get())
-            body->addForce(body->transform().forward() * kPush, ForceMode::Acceleration);
+        pushCar(kPush);
+    } else {
+        pushCar(0);
     }
     if (NitroTime <= 0) {
         if (Button* button = BoostBtn.get()) {
@@ -49,6 +51,17 @@ void BoosterSystem::update() {
         if (Image* gauge = RedLevel.get()) gauge->color = Color{1, 0, 0, 60.0f / 255.0f};
         stopFlames();
     }
+}
+
+// Through the car's controller, which pushes along the ground while the wheels touch it; a car without
+// one is pushed along its forward axis.
+void BoosterSystem::pushCar(float acceleration) {
+    Rigidbody* body = Player.get();
+    if (!body) return;
+    if (auto* car = body->gameObject().getComponent<VehicleController>())
+        car->setBoost(acceleration);
+    else if (acceleration != 0)
+        body->addForce(body->transform().forward() * acceleration, ForceMode::Acceleration);
 }
 
 void BoosterSystem::ClickDown() {

@@ -1,7 +1,7 @@
 #pragma once
-// The nitro button of the driving HUD: while held, the player's car is pushed forward at 8 m/s², the two
-// flames burn and the gauge runs down. The 10 s charge lasts the whole scene; once spent, the button is
-// dead and the gauge translucent red.
+// The nitro button of the driving HUD: while held, the player's car is pushed forward at 8 m/s² (along
+// the ground, while its wheels touch it), the two flames burn and the gauge runs down. The 10 s charge
+// lasts the whole scene; once spent, the button is dead and the gauge translucent red.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
@@ -16,7 +16,7 @@ class Slider;
 
 class BoosterSystem : public engine::Component {
   public:
-    static constexpr float kPush = 8.0f; // m/s² along the car's forward axis, added once per frame
+    static constexpr float kPush = 8.0f; // m/s² along the ground in the car's heading
 
     engine::Ref<engine::Slider> NitroLevel;
     engine::Ref<engine::Button> BoostBtn;
@@ -35,4 +35,5 @@ class BoosterSystem : public engine::Component {
   private:
     engine::Routine findCar();
     void stopFlames();
+    void pushCar(float acceleration);
 };

@@ -60,6 +60,8 @@ const ComponentRegistrar<Collider> reg("Collider", [](auto& t) {
     t.field("isTrigger", &Collider::isTrigger);
     t.field("friction", &Collider::friction);
     t.field("bounciness", &Collider::bounciness);
+    t.field("tyreGrip", &Collider::tyreGrip);
+    t.field("rollingResistance", &Collider::rollingResistance);
     t.method("refresh", &Collider::refresh);
 });
 } // namespace

@@ -8,6 +8,10 @@
 //                collider) and volume, however many colliders that body has
 //   friction     Coulomb coefficient against other colliders (tyres use their own curves), default 0.6
 //   bounciness   restitution 0..1, default 0
+//   tyreGrip     what a tyre on this surface keeps of its friction curves, 0..2 (default 1: dry road;
+//                grass and sand take less)
+//   rollingResistance  a rolling tyre's drag as a share of its load (default 0; grass about 0.2, sand
+//                more), slowing a car that leaves the road
 // The layer is the object's layer; ray casts filter on it.
 #include <cstdint>
 
@@ -32,6 +36,8 @@ class Collider : public Component {
     bool isTrigger = false;
     float friction = 0.6f;
     float bounciness = 0.0f;
+    float tyreGrip = 1.0f;
+    float rollingResistance = 0.0f;
 
     // The body this collider moves with (null: static), as of the last physics step or placement.
     Rigidbody* attachedRigidbody() const;

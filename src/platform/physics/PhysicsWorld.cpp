@@ -9,6 +9,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/BulletMemory.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ContinuousCollision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Wheel.h"
 #include "platform/physics/WheelSimulation.h"
@@ -330,15 +331,6 @@ void PhysicsWorld::rebuildBody(PhysicsBodyRecord& b) {
         b.body->setLinearVelocity(btVector3(0, 0, 0));
         b.body->setAngularVelocity(btVector3(0, 0, 0));
     }
-    // Fast cars must not pass through thin walls between two steps.
-    if (compound->getNumChildShapes() > 0) {
-        btVector3 mn, mx;
-        compound->getAabb(btTransform::getIdentity(), mn, mx);
-        btVector3 ext = (mx - mn) * 0.5f;
-        float r = std::min({ext.x(), ext.y(), ext.z()});
-        b.body->setCcdMotionThreshold(r);
-        b.body->setCcdSweptSphereRadius(r * 0.8f);
-    }
     world_->addRigidBody(b.body, kBodyGroup, kBodyMask);
     b.inWorld = true;
     b.appliedMass = rb.mass;
@@ -538,8 +530,12 @@ void PhysicsWorld::physicsStep(float dt) {
     applyForces(dt);
     const Vec3 g = gravity;
     const int n = std::clamp(wheelSubsteps, 1, 16);
+    // Cars (bodies on wheels) are swept against the static world after their wheels have pushed them.
     for (auto& bp : bodies_)
-        if (!bp->wheels.empty() && !bp->appliedKinematic) WheelSimulation::simulate(*bp, *world_, dt, g, n);
+        if (!bp->wheels.empty() && !bp->appliedKinematic) {
+            WheelSimulation::simulate(*bp, *world_, dt, g, n);
+            ContinuousCollision::limitMotion(*bp, *world_, dt, kBodyGroup, kStaticGroup);
+        }
     // One internal step of exactly dt: the accumulator never holds back time.
     world_->stepSimulation(dt, 1, dt);
     ++steps;

@@ -109,6 +109,7 @@ void WheelSimulation::computeSprungMasses(PhysicsBodyRecord& b, const Quat& body
 struct WheelStepState {
     btVector3 r, rApp, up, normal, fwd, side;
     float travel, radius, inertia, compSpeed, load;
+    float grip, rolling; // of the surface under the wheel
     btRigidBody* ground;
 };
 
@@ -154,6 +155,12 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
         w.hit_.point = point;
         w.hit_.normal = normal;
         w.hit_.collider = PhysicsWorld::instance().colliderOf(ray.object, ray.childIndex);
+        s.grip = 1.0f;
+        s.rolling = 0.0f;
+        if (const Collider* surface = w.hit_.collider) {
+            s.grip = std::clamp(surface->tyreGrip, 0.0f, 2.0f);
+            s.rolling = std::clamp(surface->rollingResistance, 0.0f, 1.0f);
+        }
         if (auto* gb = const_cast<btRigidBody*>(btRigidBody::upcast(ray.object)); gb && gb->getInvMass() > 0)
             s.ground = gb;
 
@@ -233,8 +240,10 @@ void WheelSimulation::tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const
         kx += s.ground->computeImpulseDenominator(toBt(com) + s.r, s.fwd);
         ky += s.ground->computeImpulseDenominator(toBt(com) + s.r, s.side);
     }
-    const float muX = w.forwardFriction.extremumValue * w.forwardFriction.stiffness;
-    const float muY = w.sidewaysFriction.extremumValue * w.sidewaysFriction.stiffness;
+    const float muX = w.forwardFriction.extremumValue * w.forwardFriction.stiffness * s.grip;
+    const float muY = w.sidewaysFriction.extremumValue * w.sidewaysFriction.stiffness * s.grip;
+    // Rolling resistance works on the spin like a light brake that never reverses it.
+    const float rollingTorque = s.rolling * load * radius;
     const bool slow = std::sqrt(vx * vx + vy * vy) < kHoldSpeed;
     const float absMotor = std::fabs(w.motorTorque);
     const bool braked = w.brakeTorque > absMotor;
@@ -248,18 +257,18 @@ void WheelSimulation::tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const
         jx = kx > 0 ? std::clamp(-vx / kx, -limit, limit) : 0.0f;
         w.hit_.forwardSlip = tire::forwardSlip(vx, 0.0f);
     } else {
-        w.omega_ =
-            tire::integrateSpin(w.omega_, h, inertia, w.motorTorque, w.brakeTorque, w.wheelDampingRate);
+        w.omega_ = tire::integrateSpin(w.omega_, h, inertia, w.motorTorque, w.brakeTorque + rollingTorque,
+                                       w.wheelDampingRate);
         const float slipVel = vx - w.omega_ * radius;
         const float fSlip = tire::forwardSlip(vx, w.omega_ * radius);
         float fx = slipVel == 0 ? 0.0f
                                 : -std::copysign(tire::curveValue(w.forwardFriction, fSlip) *
-                                                     w.forwardFriction.stiffness * load,
+                                                     w.forwardFriction.stiffness * s.grip * load,
                                                  slipVel);
         const float sSlip = tire::sidewaysSlip(vx, vy);
         float fy = vy == 0 ? 0.0f
                            : -std::copysign(tire::curveValue(w.sidewaysFriction, sSlip) *
-                                                w.sidewaysFriction.stiffness * load,
+                                                w.sidewaysFriction.stiffness * s.grip * load,
                                             vy);
         tire::frictionEllipse(fx, fy, muX * load, muY * load);
         const float kSlip = kx + radius * radius / inertia;

@@ -7,6 +7,7 @@
 #include "platform/core/Register.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Wheel.h"
 #include "platform/vehicle/AiDriver.h"
@@ -22,6 +23,14 @@ constexpr float kGovernorRate = 2.0f;
 constexpr float kBrakeGripShare = 0.95f;
 // Speed below which a backwards throttle means reverse instead of braking, m/s.
 constexpr float kReverseSpeed = 1.0f;
+// Steering the player may use beyond what the grip-limited turn needs: the front tyres' slip, degrees.
+constexpr float kPlayerSlipAllowance = 1.0f;
+
+// −1, 0 or 1 from two keys (either name of each).
+float keyPair(const char* minusA, const char* minusB, const char* plusA, const char* plusB) {
+    return (Input::key(plusA) || Input::key(plusB) ? 1.0f : 0.0f) -
+           (Input::key(minusA) || Input::key(minusB) ? 1.0f : 0.0f);
+}
 } // namespace
 
 void VehicleController::awake() {
@@ -83,14 +92,37 @@ float VehicleController::forwardSpeed() const {
     return rb ? dot(rb->velocity(), transform().forward()) : 0.0f;
 }
 
-DriverInput VehicleController::readPlayer() const {
+int VehicleController::groundedWheels() const {
+    int n = 0;
+    for (auto& s : wheels_)
+        if (s.wheel && s.wheel->isGrounded()) ++n;
+    return n;
+}
+
+void VehicleController::resetInput() {
+    playerSteer_ = 0;
+    hasLastYaw_ = false;
+    for (auto& s : wheels_)
+        s.traction = 1.0f;
+}
+
+DriverInput VehicleController::readPlayer(float dt) {
     DriverInput in;
-    in.throttle = std::clamp(Input::axis("Vertical"), -1.0f, 1.0f);
+    // Keys pressed win over the axes (the window also writes the keys into the axes; reading one of the
+    // two never counts a key twice).
+    const float keyThrottle = keyPair("down", "s", "up", "w");
+    const float keySteer = keyPair("left", "a", "right", "d");
+    in.throttle = std::clamp(keyThrottle != 0 ? keyThrottle : Input::axis("Vertical"), -1.0f, 1.0f);
     in.handbrake = Input::button("Handbrake") || Input::key("space");
-    if (controlMode == ControlMode::Tilt)
+    if (controlMode == ControlMode::Tilt) {
         in.steer = std::clamp(Input::acceleration().x * tiltSensitivity, -1.0f, 1.0f);
-    else
-        in.steer = std::clamp(Input::axis("Horizontal"), -1.0f, 1.0f);
+        playerSteer_ = in.steer;
+    } else {
+        const float wanted = std::clamp(keySteer != 0 ? keySteer : Input::axis("Horizontal"), -1.0f, 1.0f);
+        const float rate = steerRampTime > 0 ? dt / steerRampTime : 2.0f;
+        playerSteer_ = moveTowards(playerSteer_, wanted, rate);
+        in.steer = playerSteer_;
+    }
     return in;
 }
 
@@ -103,10 +135,12 @@ void VehicleController::fixedUpdate() {
     DriverInput in;
     AiDriver* ai = gameObject().getComponent<AiDriver>();
     const bool computer = ai && ai->isActiveAndEnabled();
+    const float forward = forwardSpeed();
+    const bool player = !computer && controlMode != ControlMode::Computer;
     if (computer)
         in = ai->drive(*this, dt);
-    else if (controlMode != ControlMode::Computer)
-        in = readPlayer();
+    else if (player)
+        in = readPlayer(dt);
     if (!canControl) in = DriverInput{0, 0, 1, false};
     applied_ = in;
     // A parked car (engine off, nobody holding it) keeps whatever torques and brakes others gave its wheels.
@@ -114,19 +148,42 @@ void VehicleController::fixedUpdate() {
         hasLastYaw_ = false;
         return;
     }
-    const float forward = forwardSpeed();
-    applyToWheels(in, forward);
+    applyToWheels(in, forward, player);
     applySteerHelper();
-
-    const Vec3 v = rb->velocity();
-    const float speedMs = v.length();
-    if (downforce > 0) rb->addForce(transform().up() * (-downforce * speedMs));
-    const float top = topSpeed / 3.6f;
-    if (forward > top)
-        rb->addForce(transform().forward() * (-(forward - top) * kGovernorRate), ForceMode::Acceleration);
+    applyBodyForces(forward);
 }
 
-void VehicleController::applyToWheels(const DriverInput& in, float forwardMs) {
+// Downforce, the governor and the boost, each in the share of the wheels that touch the ground: nothing
+// of them acts on a car in the air.
+void VehicleController::applyBodyForces(float forwardMs) {
+    Rigidbody* rb = body_.get();
+    const int total = wheelCount();
+    int grounded = 0;
+    Vec3 normal;
+    for (auto& s : wheels_) {
+        WheelHit hit;
+        if (s.wheel && s.wheel->getGroundHit(hit)) {
+            ++grounded;
+            normal += hit.normal;
+        }
+    }
+    if (grounded == 0 || total == 0) return;
+    const float share = float(grounded) / float(total);
+    normal = normal.normalized();
+    const float speedMs = rb->velocity().length();
+    if (downforce > 0) rb->addForce(normal * (-downforce * speedMs * share));
+    const float top = topSpeed / 3.6f;
+    if (forwardMs > top)
+        rb->addForce(transform().forward() * (-(forwardMs - top) * kGovernorRate * share),
+                     ForceMode::Acceleration);
+    if (boost_ != 0) {
+        Vec3 along = projectOnPlane(transform().forward(), normal);
+        if (along.sqrLength() > 1e-4f)
+            rb->addForce(along.normalized() * (boost_ * share), ForceMode::Acceleration);
+    }
+}
+
+void VehicleController::applyToWheels(const DriverInput& in, float forwardMs, bool player) {
     float throttle = std::clamp(in.throttle, -1.0f, 1.0f);
     float brake = std::clamp(in.brake, 0.0f, 1.0f);
     // One pedal axis: backwards while rolling forward brakes, and the other way round.
@@ -150,7 +207,11 @@ void VehicleController::applyToWheels(const DriverInput& in, float forwardMs) {
         if (s.driven && s.wheel) ++driven;
     const float top = std::max(topSpeed / 3.6f, 1.0f);
     const float speedMs = std::fabs(forwardMs);
-    const float steerLimit = lerp(maxSteerAngle, highSpeedSteerAngle, speedMs / top);
+    float steerLimit = lerp(maxSteerAngle, highSpeedSteerAngle, speedMs / top);
+    if (player && steerGrip > 0 && speedMs > 1.0f) {
+        const float gripTurn = std::atan(wheelBase_ * steerGrip / (speedMs * speedMs)) * kRad2Deg;
+        steerLimit = std::min(steerLimit, gripTurn + kPlayerSlipAllowance);
+    }
     const float tc = std::clamp(tractionControl, 0.0f, 1.0f);
     for (auto& s : wheels_) {
         Wheel* w = s.wheel.get();
@@ -160,8 +221,9 @@ void VehicleController::applyToWheels(const DriverInput& in, float forwardMs) {
         WheelHit hit;
         if (w->getGroundHit(hit)) {
             // What the tyre can pass on at the peak of its curve under its present load.
-            float grip =
-                w->forwardFriction.extremumValue * w->forwardFriction.stiffness * hit.force * w->radius;
+            const float surface = hit.collider ? std::clamp(hit.collider->tyreGrip, 0.0f, 2.0f) : 1.0f;
+            float grip = w->forwardFriction.extremumValue * w->forwardFriction.stiffness * surface *
+                         hit.force * w->radius;
             bt = std::min(bt, kBrakeGripShare * grip);
             if (tc > 0 && drive != 0) {
                 bool spinning = std::fabs(hit.forwardSlip) > w->forwardFriction.extremumSlip &&
@@ -220,6 +282,10 @@ const ComponentRegistrar<VehicleController> reg("VehicleController", [](auto& t)
     t.field("canControl", &VehicleController::canControl);
     t.field("controlMode", &VehicleController::controlMode);
     t.field("tiltSensitivity", &VehicleController::tiltSensitivity);
+    t.field("steerRampTime", &VehicleController::steerRampTime);
+    t.field("steerGrip", &VehicleController::steerGrip);
+    t.property("groundedWheels", [](VehicleController& c) { return c.groundedWheels(); });
+    t.property("boost", [](VehicleController& c) { return c.boost(); });
     t.property("speed", [](VehicleController& c) { return c.speed(); });
     t.property("throttle", [](VehicleController& c) { return c.input().throttle; });
     t.property("brake", [](VehicleController& c) { return c.input().brake; });

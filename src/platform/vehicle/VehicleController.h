@@ -16,7 +16,9 @@
 //   maxSteerAngle            degrees at standstill; highSpeedSteerAngle at top speed
 //   steerHelper              0..1: how much of each turn of the body also turns its velocity (0 plain
 //                            physics, 1 the car goes where it points); the garage's steering tuning
-//   downforce                N per m/s of speed, pressing the car onto the road
+//   downforce                N per m/s of speed, pressing the car onto the road; like the drive, the
+//                            brakes and the speed governor it acts only through wheels on the ground, so a
+//                            car in the air follows gravity and its drag alone
 //   tractionControl          0..1: how hard the drive is cut while a driven wheel spins past the peak of
 //                            its curve (0 off); the drive is also never more than the load can take
 //   engineRunning            no drive torque while false; a car with its engine off that is neither held
@@ -27,6 +29,12 @@
 //                            on-screen controls write the same axes) and the button "Handbrake";
 //                            "Tilt" steers by the tilt sensor's x; "Computer" reads no player input
 //   tiltSensitivity          steer per unit of tilt
+//   steerRampTime            s from straight ahead to full lock (and back) for the player's digital
+//                            steering (keys, on-screen pads)
+//   steerGrip                m/s²: the player's steering lock is cut at speed to what this lateral
+//                            acceleration needs (plus the tyres' slip), so a held key turns the car along
+//                            the grip's limit instead of throwing it into a spin
+// Player input: the axes named above, or the keys left/a, right/d, up/w and down/s while one is held.
 // Read-outs: speed (km/h), throttle, brake, steer (the inputs in use, −1..1 / 0..1).
 #include <vector>
 
@@ -71,6 +79,8 @@ class VehicleController : public Component {
     bool canControl = true;
     ControlMode controlMode = ControlMode::Keyboard;
     float tiltSensitivity = 1.5f;
+    float steerRampTime = 0.2f;
+    float steerGrip = 9.5f;
 
     // Speed of the body, km/h.
     float speed() const;
@@ -82,6 +92,15 @@ class VehicleController : public Component {
     int wheelCount() const { return static_cast<int>(wheels_.size()); }
     Wheel* wheel(int index) const;
     float wheelBase() const { return wheelBase_; }
+    // Wheels touching the ground after the last physics step.
+    int groundedWheels() const;
+    // A push along the ground (nitro), m/s², held until changed; it acts only while wheels touch the
+    // ground and never lifts the car.
+    void setBoost(float acceleration) { boost_ = acceleration; }
+    float boost() const { return boost_; }
+    // Forgets the player's steering ramp and the steering helper's last heading (after the car was
+    // put somewhere else).
+    void resetInput();
 
     void SetEngine(bool running) { engineRunning = running; }
     void SetCanControl(bool can) { canControl = can; }
@@ -93,9 +112,10 @@ class VehicleController : public Component {
 
   private:
     void collectWheels();
-    DriverInput readPlayer() const;
-    void applyToWheels(const DriverInput& in, float forwardMs);
+    DriverInput readPlayer(float dt);
+    void applyToWheels(const DriverInput& in, float forwardMs, bool player);
     void applySteerHelper();
+    void applyBodyForces(float forwardMs);
 
     struct WheelSlot {
         Ref<Wheel> wheel;
@@ -109,6 +129,8 @@ class VehicleController : public Component {
     float lastYaw_ = 0;
     bool hasLastYaw_ = false;
     float wheelBase_ = 2.6f;
+    float playerSteer_ = 0; // the ramped steering of the player
+    float boost_ = 0;
 };
 
 } // namespace engine

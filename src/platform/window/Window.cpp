@@ -79,6 +79,8 @@ struct Window::Impl {
         Input::setButton("Jump", brake);
         Input::setButton("Nitro", nitro);
         Input::setButton("Fire1", k[SDL_SCANCODE_LCTRL] != 0);
+        // The pad's Y asks for the car to be put back on the road (as the key R does).
+        Input::setButton("Recover", pad && SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_Y));
     }
 
     void togglePause() {

@@ -170,7 +170,7 @@ TEST_F(VehicleTest, EachControlModeSteersFromItsOwnInput) {
         car->controlMode = c.mode;
         Input::setAxis("Horizontal", c.axis);
         Input::setAcceleration(c.tilt);
-        run(0.1f);
+        run(0.3f); // long enough for the player's steering ramp to cross from one lock past the middle
         float angle = car->wheel(0)->steerAngle;
         if (c.steer == 0)
             EXPECT_EQ(angle, 0.0f) << int(c.mode);
