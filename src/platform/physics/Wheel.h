@@ -74,6 +74,8 @@ class Wheel : public Component {
     // Part of the body's weight this wheel carries at rest, kg.
     float sprungMass() const { return sprungMass_; }
     Rigidbody* attachedRigidbody() const { return body_.get(); }
+    // Stops the spin (a car put down somewhere else).
+    void stopSpin() { omega_ = 0; }
 
     void onEnable() override;
     void onDisable() override;

@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Wheel.h"
+#include "platform/vehicle/VehicleRecovery.h"
 #include "platform/vehicle/WaypointRoute.h"
 
 namespace engine {
@@ -28,6 +29,11 @@ void AiDriver::onEnable() {
     mode_ = Mode::Drive;
     stuckTime_ = 0;
     reverseTries_ = 0;
+}
+
+void AiDriver::relocate() {
+    onEnable();
+    steer_ = 0;
 }
 
 AiDriver* AiDriver::engage(GameObject& car, bool on) {
@@ -69,6 +75,15 @@ float AiDriver::plannedSpeed(const VehicleController& car, float speed) const {
 }
 
 void AiDriver::resetOntoRoute(VehicleController& car) {
+    if (auto* recovery = car.gameObject().getComponent<VehicleRecovery>();
+        recovery && recovery->isActiveAndEnabled()) {
+        recovery->Recover();
+        ++resets_;
+        reverseTries_ = 0;
+        stuckTime_ = 0;
+        mode_ = Mode::Drive;
+        return;
+    }
     WaypointRoute& r = *route.get();
     Rigidbody* rb = car.body();
     if (!rb) return;

@@ -3,7 +3,7 @@
 // at racing speed. Steering is pure pursuit at a look-ahead that grows with speed; progress is measured
 // along the route and searched only a few points ahead; the target speed comes from the curvature within
 // braking distance; stuck (slow and not getting on for 2 s) it backs out with opposite lock, and after
-// several failed tries puts the car back on the route.
+// several failed tries puts the car back on the route (through the car's VehicleRecovery, if it has one).
 //
 // Fields (scene data):
 //   route               the route (empty: the first WaypointRoute of the loaded scenes)
@@ -43,6 +43,9 @@ class AiDriver : public Component {
     // Switches the computer driver of a car on or off, adding one when the car has none (the runner's
     // autopilot).
     static AiDriver* engage(GameObject& car, bool on);
+
+    // Finds the car on the route again from scratch (after it was put somewhere else).
+    void relocate();
 
     void onEnable() override;
 
