@@ -11,6 +11,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/GameLoop.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/runner/RunnerCommands.h"
 #include "platform/runner/ScenarioRunner.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     bool drawShotsOnly = false;
     std::string shotDir = ".";
     std::string frameTimesPath;
+    bool verbose = false;
     app.add_option("--script", script, "scenario file that drives the game")->check(CLI::ExistingFile);
     auto* seedOpt = app.add_option("--seed", seed, "random seed");
     app.add_option("--dt", dt, "seconds per frame for scripts (default 1/60)")->check(CLI::Range(1e-4, 1.0));
@@ -47,12 +49,14 @@ int main(int argc, char** argv) {
                  "renderer)");
     app.add_option("--frame-times", frameTimesPath,
                    "with --script: write each frame's wall time (ms) to this file");
+    app.add_flag("--verbose", verbose, "print every console line (by default only warnings and errors)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         int rc = app.exit(e);
         return rc == 0 ? 0 : 2;
     }
+    engine::Log::setEchoLevel(verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
     std::map<uint64_t, std::string> screenshots;
     for (size_t i = 0; i + 1 < shots.size(); i += 2) {
         try {

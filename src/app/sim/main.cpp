@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/app/Application.h"
+#include "platform/core/Log.h"
 #include "platform/runner/ScenarioRunner.h"
 #include "platform/vehicle/TracePng.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> assets;
     long frames = 0;
     std::string tracePng;
+    bool verbose = false;
     app.add_option("--script", script, "scenario file to play")->check(CLI::ExistingFile);
     auto* seedOpt = app.add_option("--seed", seed, "random seed");
     app.add_option("--dt", dt, "seconds per frame (default 1/60)")->check(CLI::Range(1e-4, 1.0));
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
             ->check(CLI::NonNegativeNumber);
     app.add_option("--trace-png", tracePng,
                    "write a top-down picture of the run: ground, walls, waypoints, car paths");
+    app.add_flag("--verbose", verbose, "also print the console's debug lines");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
         return rc == 0 ? 0 : 2;
     }
     prefsGiven = prefsOpt->count() > 0;
+    engine::Log::setEchoLevel(verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
 
     engine::RunnerOptions options;
     options.dt = dt;

@@ -1,14 +1,22 @@
 #include "platform/core/Log.h"
 
+#include <array>
 #include <cstdio>
+#include <memory>
 #include <set>
 
 namespace engine {
 namespace {
 struct LogState {
-    std::vector<LogLine> lines;
+    // A fixed ring: once full, a new line reuses the oldest slot (and its string's storage).
+    std::unique_ptr<std::array<LogLine, Log::kKeptLines>> ring =
+        std::make_unique<std::array<LogLine, Log::kKeptLines>>();
+    size_t next = 0;  // the slot the next line goes to
+    size_t count = 0; // slots in use
+    uint64_t dropped = 0;
     std::set<std::string, std::less<>> onceKeys;
     bool echo = true;
+    LogLevel echoLevel = LogLevel::Info;
     int errors = 0;
 };
 LogState& state() {
@@ -17,18 +25,37 @@ LogState& state() {
 }
 void add(LogLevel level, std::string_view text) {
     auto& s = state();
-    s.lines.push_back({level, std::string(text)});
+    LogLine& slot = (*s.ring)[s.next];
+    slot.level = level;
+    slot.text.assign(text);
+    s.next = (s.next + 1) % Log::kKeptLines;
+    if (s.count < Log::kKeptLines)
+        ++s.count;
+    else
+        ++s.dropped;
     if (level == LogLevel::Error) ++s.errors;
-    if (s.echo) {
+    if (s.echo && level >= s.echoLevel) {
         const char* prefix = level == LogLevel::Error     ? "[error] "
                              : level == LogLevel::Warning ? "[warn] "
+                             : level == LogLevel::Debug   ? "[debug] "
                                                           : "";
         std::fprintf(stdout, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
         std::fflush(stdout);
     }
 }
+// Visits the kept lines, oldest first, until `f` returns true.
+template <class F> bool anyLine(F&& f) {
+    auto& s = state();
+    size_t first = (s.next + Log::kKeptLines - s.count) % Log::kKeptLines;
+    for (size_t i = 0; i < s.count; ++i)
+        if (f((*s.ring)[(first + i) % Log::kKeptLines])) return true;
+    return false;
+}
 } // namespace
 
+void Log::debug(std::string_view text) {
+    add(LogLevel::Debug, text);
+}
 void Log::info(std::string_view text) {
     add(LogLevel::Info, text);
 }
@@ -46,25 +73,39 @@ void Log::warnOnce(std::string_view key, std::string_view text) {
     warning(text);
 }
 
-const std::vector<LogLine>& Log::lines() {
-    return state().lines;
+std::vector<LogLine> Log::lines() {
+    std::vector<LogLine> out;
+    out.reserve(state().count);
+    anyLine([&](const LogLine& l) {
+        out.push_back(l);
+        return false;
+    });
+    return out;
 }
 
 bool Log::contains(std::string_view fragment) {
-    for (const auto& l : state().lines)
-        if (l.text.find(fragment) != std::string::npos) return true;
-    return false;
+    return anyLine([&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
+}
+
+uint64_t Log::droppedLines() {
+    return state().dropped;
 }
 
 void Log::clear() {
     auto& s = state();
-    s.lines.clear();
+    for (auto& l : *s.ring)
+        std::string().swap(l.text);
+    s.next = s.count = 0;
+    s.dropped = 0;
     s.onceKeys.clear();
     s.errors = 0;
 }
 
 void Log::setEcho(bool echo) {
     state().echo = echo;
+}
+void Log::setEchoLevel(LogLevel least) {
+    state().echoLevel = least;
 }
 int Log::errorCount() {
     return state().errors;

@@ -123,7 +123,7 @@ std::optional<PrefType> parsePrefType(std::string_view name) {
 
 PrefsStore::PrefsStore() {
     // The console's state must outlive the process-wide store, whose destructor may still report.
-    (void)Log::lines();
+    (void)Log::errorCount();
 }
 
 PrefsStore::~PrefsStore() {

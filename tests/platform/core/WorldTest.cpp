@@ -184,7 +184,7 @@ TEST_F(WorldTest, BadSceneIsRefusedWithPlaceAndTheGameStaysPut) {
     EXPECT_FALSE(w.loadSceneNow("BadField"));
     EXPECT_EQ(w.activeSceneName(), "SampleB");
     ASSERT_FALSE(Log::lines().empty());
-    const std::string& msg = Log::lines().back().text;
+    const std::string msg = Log::lines().back().text;
     EXPECT_NE(msg.find("BadField.json:"), std::string::npos) << msg;
     EXPECT_NE(msg.find("object 'Holder'"), std::string::npos) << msg;
     EXPECT_NE(msg.find("TestProbe.value"), std::string::npos) << msg;
