@@ -36,7 +36,7 @@ void BM_RaceFrameDrawn1280x720(benchmark::State& state) {
     for (auto _ : state) {
         window.pumpEvents();
         engine::GameLoop::frame(1.0 / 60.0);
-        window.present(1.0 / 60.0);
+        window.present();
         window.swap();
     }
     engine::World::instance().reset();

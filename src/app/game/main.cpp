@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
                      error = "screenshot NAME (a file name, no folders)";
                      return engine::CommandOutcome::Unusable;
                  }
-                 window.present(0);
+                 window.present();
                  picture(shotDir + "/" + args[0], engine::World::instance().frameCount());
                  window.swap();
                  return engine::CommandOutcome::Ok;
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
             if (!window.pumpEvents()) return false;
             auto it = screenshots.find(frame);
             if (drawShotsOnly && it == screenshots.end()) return true;
-            window.present(options.dt);
+            window.present();
             if (it != screenshots.end()) picture(it->second, frame);
             window.swap();
             return true;
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
         last = now;
         frame = std::min(frame, 0.1);
         engine::GameLoop::frame(frame);
-        window.present(frame);
+        window.present();
         if (window.takeScreenshotRequest()) {
             char name[64];
             std::time_t t = std::time(nullptr);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/audio/OggFile.h"
 #include "platform/core/Log.h"
 #include "platform/render/AssetFile.h"
 
@@ -73,9 +74,20 @@ bool readWavLength(const std::string& path, float& seconds, int& frequency, int&
 }
 
 namespace {
-// assets/audio/<name>.wav, or assets/audio/<name>.json: { "length": 2.5, "frequency": 44100, "channels": 2 }
+// assets/audio/<name>.ogg (Ogg Vorbis), assets/audio/<name>.wav, or assets/audio/<name>.json: either
+// { "file": "sfx/horn.ogg" } (another name for a sound file) or { "length": 2.5, "frequency": 44100,
+// "channels": 2 } (a silent clip of that length).
 std::shared_ptr<Asset> loadClip(const std::string& name, std::string& error) {
     auto c = std::make_shared<AudioClip>();
+    if (auto ogg = AssetDatabase::instance().resolve("audio/" + name + ".ogg")) {
+        OggInfo info;
+        if (!readOggInfo(ogg->string(), info, error)) return nullptr;
+        c->length = info.seconds;
+        c->frequency = info.frequency;
+        c->channels = info.channels;
+        c->sourcePath = ogg->string();
+        return c;
+    }
     if (auto wav = AssetDatabase::instance().resolve("audio/" + name + ".wav")) {
         if (!readWavLength(wav->string(), c->length, c->frequency, c->channels)) {
             error = wav->string() + ": not a readable PCM WAVE sound";
@@ -90,6 +102,23 @@ std::shared_ptr<Asset> loadClip(const std::string& name, std::string& error) {
         return nullptr;
     }
     const Json& j = doc.root;
+    if (j.contains("file")) {
+        // Another name for a sound file: { "file": "sfx/horn.ogg" } plays audio/sfx/horn.ogg.
+        auto path = j["file"].is_string()
+                        ? AssetDatabase::instance().resolve("audio/" + j["file"].get<std::string>())
+                        : std::nullopt;
+        if (!path) {
+            error = assetError(doc, "/file", "\"file\" names an Ogg Vorbis sound under audio/");
+            return nullptr;
+        }
+        OggInfo info;
+        if (!readOggInfo(path->string(), info, error)) return nullptr;
+        c->length = info.seconds;
+        c->frequency = info.frequency;
+        c->channels = info.channels;
+        c->sourcePath = path->string();
+        return c;
+    }
     if (!j.contains("length") || !j["length"].is_number() || j["length"].get<double>() < 0) {
         error = assetError(doc, j.contains("length") ? "/length" : "",
                            "\"length\" is the length in seconds, 0 or more");
@@ -104,7 +133,6 @@ std::shared_ptr<Asset> loadClip(const std::string& name, std::string& error) {
         }
     if (j.contains("frequency")) c->frequency = j["frequency"].get<int>();
     if (j.contains("channels")) c->channels = j["channels"].get<int>();
-    if (j.contains("file") && j["file"].is_string()) c->sourcePath = "audio/" + j["file"].get<std::string>();
     return c;
 }
 

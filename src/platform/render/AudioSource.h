@@ -64,6 +64,10 @@ class AudioSource : public Component {
     static constexpr int kOneShotSlots = 8;
     const std::array<OneShot, kOneShotSlots>& recentOneShots() const { return recentOneShots_; }
     uint32_t oneShotSerial() const { return oneShotSerial_; }
+    // Kept by the player of the sound (the window's audio device): the voice that plays the clip (-1
+    // none) and the serial of the last one-shot it started. Nothing else reads them.
+    int playerVoice = -1;
+    uint32_t playerOneShotSerial = 0;
     // Every enabled source on an active object of the loaded scenes; `out` is cleared first.
     static void findAll(std::vector<AudioSource*>& out);
     // The same sources, kept as they are enabled and disabled (for a per-frame player of the sound).

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/app/Application.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -22,7 +23,6 @@
 #include "platform/input/Input.h"
 #include "platform/render/AudioListener.h"
 #include "platform/render/Screen.h"
-#include "platform/window/AudioOut.h"
 #include "platform/window/GlRenderer.h"
 #include "platform/window/UiRenderer.h"
 
@@ -39,7 +39,7 @@ struct Window::Impl {
     SDL_GLContext gl = nullptr;
     GlRenderer renderer;
     UiRenderer ui;
-    AudioOut audio;
+    AudioDevice audio;
     SDL_GameController* pad = nullptr;
     int width = 1280, height = 720;
     bool mouseToUi = false;
@@ -157,7 +157,7 @@ bool Window::open(int width, int height, std::string& error) {
     if (!impl_->renderer.init(error)) return false;
     impl_->ui.setRenderer(&impl_->renderer);
     Screen::setResolution(width, height);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) impl_->audio.open();
+    if (std::string why; !impl_->audio.open(why)) Log::info("audio: " + why + "; the game runs silent");
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i) && !impl_->pad) impl_->pad = SDL_GameControllerOpen(i);
     SDL_StartTextInput();
@@ -287,7 +287,7 @@ bool Window::pumpEvents() {
     return true;
 }
 
-void Window::present(double frameSeconds) {
+void Window::present() {
     Impl& w = *impl_;
     SDL_GL_GetDrawableSize(w.window, &w.width, &w.height);
     w.renderer.render(w.width, w.height);
@@ -318,7 +318,6 @@ void Window::present(double frameSeconds) {
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    w.audio.mix(frameSeconds);
 }
 
 bool Window::screenshot(const std::string& pngPath) {

@@ -15,8 +15,9 @@ class Window {
     bool open(int width, int height, std::string& error);
     // Handles window and input events; false once the window was closed.
     bool pumpEvents();
-    // Draws the current state of the world (and mixes `frameSeconds` of sound); swap() then shows it.
-    void present(double frameSeconds);
+    // Draws the current state of the world; swap() then shows it. (Sound plays through the audio device,
+    // which takes its state at the end of each frame.)
+    void present();
     // Reads what present() drew; call before swap().
     bool screenshot(const std::string& pngPath);
     void swap();
