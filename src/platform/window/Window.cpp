@@ -157,7 +157,7 @@ bool Window::open(int width, int height, std::string& error) {
     if (!impl_->renderer.init(error)) return false;
     impl_->ui.setRenderer(&impl_->renderer);
     Screen::setResolution(width, height);
-    if (std::string why; !impl_->audio.open(why)) Log::info("audio: " + why + "; the game runs silent");
+    if (std::string why; !impl_->audio.open(why)) Log::warning("audio: " + why + "; the game runs silent");
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i) && !impl_->pad) impl_->pad = SDL_GameControllerOpen(i);
     SDL_StartTextInput();
