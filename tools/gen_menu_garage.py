@@ -545,6 +545,24 @@ def main_panel():
         button("G2", (0, 0), (64, 44), [call(STORE, "ChangeG2")], label="2"),
         button("G3", (76, 0), (64, 44), [call(STORE, "ChangeG3")], label="3"),
     ]}
+    # The car's name and figures at the right, above its arrow.
+    facts_path = "Canvas/MainPanel/CarFacts"
+    rows = []
+    for k, (label, bar) in enumerate((("TOP SPEED", "TopSpeed"), ("ACCELERATION", "Acceleration"),
+                                      ("HANDLING", "Handling"))):
+        y = 22 - k * 36
+        rows += [text(f"{bar}Label", label, (0, y), (200, 16), 12, colour=MUTED),
+                 {"name": f"{bar}Bar", "rect": rect((0.5, 0.5), (0, y - 15), (200, 10)),
+                  "components": [{"type": "ProgressBar", "fields": {"animationSpeed": 2}}]}]
+    facts = {"name": "CarFacts", "rect": rect((0.5, 0.5), at(1160, 175), (220, 170)),
+             "components": [{"type": "Image", "fields": {"color": [0.1, 0.11, 0.14, 0.55], "raycastTarget": False}},
+                            {"type": "CarFacts", "fields": {
+                                "Select": SELECT, "Names": [c[0] for c in CARS],
+                                "NameText": f"{facts_path}/Name#Text",
+                                "TopSpeedBar": f"{facts_path}/TopSpeedBar#ProgressBar",
+                                "AccelerationBar": f"{facts_path}/AccelerationBar#ProgressBar",
+                                "HandlingBar": f"{facts_path}/HandlingBar#ProgressBar"}}],
+             "children": [text("Name", "", (0, 62), (210, 30), 17)] + rows}
     return {"name": "MainPanel", "rect": rect((0.5, 0.5), (0, 0), (1280, 720)),
             "components": [{"type": "ActiveSwitch", "fields": {}}],
             "children": [
@@ -559,7 +577,7 @@ def main_panel():
                        label="START", font=26, colour=GREEN),
                 button("CustumizeButton", at(250, 668), (220, 60),
                        [hide("Canvas/MainPanel"), show(CUSTOMIZE)], label="CUSTOMIZE", font=20, colour=BLUE),
-                lock, gem, plate, garages,
+                lock, gem, plate, garages, facts,
                 text("PlateLabel", "PLATE", at(1150, 566), (220, 20), 13, colour=MUTED),
                 text("GaragesLabel", "BACKDROP", at(250, 566), (220, 20), 13, colour=MUTED),
             ]}
