@@ -423,9 +423,14 @@ def car_template(i):
         x, y, z = TYRE_PLACES[t]
         w = {"name": wname, "position": [x, y + 0.2, z]}
         if HAS_PHYSICS:
+            here = f"WheelColliders/{wname}"
             w["components"] = [{"type": "Wheel", "fields": {
                 "radius": 0.35, "mass": 20, "suspensionDistance": STOCK_SUSPENSION[0 if t in (0, 2) else 1],
-                "model": f"{under}{TYRE_NAMES[t]}"}}, {"type": "WheelSkid"}]
+                "model": f"{under}{TYRE_NAMES[t]}"}},
+                {"type": "WheelSkid", "fields": {"Smoke": f"{here}/Smoke#ParticleSystem",
+                                                 "Dust": f"{here}/Dust#ParticleSystem"}}]
+            w["children"] = [tyre_effect("Smoke", (0.82, 0.82, 0.84, 0.45)),
+                             tyre_effect("Dust", (0.55, 0.46, 0.32, 0.5))]
         wheels_data.append(w)
     children = body
     if layout == "Chassis":
@@ -440,7 +445,12 @@ def car_template(i):
                       "playOnAwake": False, "startLifetime": 0.3, "startSpeed": 4, "startSize": 0.4,
                       "emissionRate": 60, "startColor": [0.3, 0.6, 1.0, 1.0]}}]}
                  for flame, x in (("Nitro", -0.4), ("Nitro (1)", 0.4))]
-    components = []
+    # Sparks where the body scrapes a wall, thrown from the contact.
+    children.append({"name": "Sparks", "components": [{"type": "ParticleSystem", "fields": {
+        "playOnAwake": False, "emissionRate": 0, "startLifetime": 0.35, "startSpeed": 7, "startSize": 0.1,
+        "maxParticles": 120, "startColor": [1.0, 0.72, 0.25, 1.0], "worldSpace": True, "gravityModifier": 1.0,
+        "spread": 0.9, "stretch": 0.025}}]})
+    components = [{"type": "ScrapeSparks", "fields": {"Sparks": "Sparks#ParticleSystem"}}]
     if HAS_PHYSICS:
         components += [
             {"type": "Rigidbody", "fields": {"mass": 1200}},
@@ -454,6 +464,15 @@ def car_template(i):
         descriptor["Wheels"] = [f"WheelColliders/{w}#Wheel" for w, _ in WHEEL_NAMES]
     components.append({"type": "WheelColliderSelector", "fields": descriptor})
     return {"name": f"Car{i}", "tag": "Player", "components": components, "children": children}
+
+
+def tyre_effect(name, colour):
+    """Smoke or dust at a wheel's contact with the ground, left behind in the world as the car drives on."""
+    return {"name": name, "position": [0, -0.5, -0.2], "rotation": [-60, 180, 0],
+            "components": [{"type": "ParticleSystem", "fields": {
+                "playOnAwake": False, "startLifetime": 1.4, "startSpeed": 1.5, "startSize": 0.9,
+                "emissionRate": 24, "maxParticles": 48, "startColor": list(colour), "worldSpace": True,
+                "gravityModifier": -0.04, "spread": 0.8}}]}
 
 
 def rim_template(k):

@@ -1,5 +1,7 @@
 #include "camera/SkidMarkRing.h"
 
+#include "platform/core/Time.h"
+
 #include <algorithm>
 
 using engine::Color32;
@@ -46,6 +48,7 @@ int SkidMarkRing::addSkidMark(const Vec3& pos, const Vec3& normal, Color32 colou
     cur.Pos = newPos;
     cur.Normal = normal;
     cur.Colour = colour;
+    cur.Born = static_cast<float>(engine::Time::time());
     cur.LastIndex = link;
 
     if (prev) {
@@ -84,10 +87,10 @@ void SkidMarkRing::updateSkidmarksMesh() {
     tangents[v + 2] = tangents[v + 3] = cur.Tangent;
     colors[v + 0] = colors[v + 1] = prev.Colour;
     colors[v + 2] = colors[v + 3] = cur.Colour;
-    uvs[v + 0] = Vec2{0, 0};
-    uvs[v + 1] = Vec2{1, 0};
-    uvs[v + 2] = Vec2{0, 1};
-    uvs[v + 3] = Vec2{1, 1};
+    uvs[v + 0] = Vec2{0, prev.Born};
+    uvs[v + 1] = Vec2{1, prev.Born};
+    uvs[v + 2] = Vec2{0, cur.Born};
+    uvs[v + 3] = Vec2{1, cur.Born};
     const int t = markIndex * 6;
     triangles[t + 0] = v;
     triangles[t + 1] = v + 2;

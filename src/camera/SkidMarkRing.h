@@ -19,6 +19,7 @@ struct MarkSection {
     engine::Vec3 Posl;    // Pos + half the width across
     engine::Vec3 Posr;    // Pos − half the width across
     engine::Color32 Colour;
+    float Born = 0;    // game time the section was laid down: its texture coordinate v, by which it fades
     int LastIndex = 0; // ring slot of the previous section of the skid, −1 when this one starts it
 };
 

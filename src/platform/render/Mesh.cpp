@@ -303,6 +303,7 @@ std::shared_ptr<Asset> loadMesh(const std::string& name, std::string& error) {
     }
     m->recalculateBounds();
     if (n.empty() && !tris.empty()) m->recalculateNormals();
+    m->twoSided = true;
     return m;
 }
 

@@ -71,6 +71,8 @@ class Mesh : public Asset {
     std::shared_ptr<Material> material;
     // A stand-in for a model file that could not be read.
     bool placeholder = false;
+    // Drawn from both sides: the old JSON mesh form promises no winding, so its faces are never culled.
+    bool twoSided = false;
 
     uint64_t version() const { return version_; }
     // "vertexCount", "triangleCount", "placeholder" and the asset's own values.

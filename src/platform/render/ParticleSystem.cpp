@@ -20,6 +20,9 @@ void ParticleSystem::ensureCapacity() {
         kept.push_back(ages_[static_cast<size_t>((head_ + i) % static_cast<int>(ages_.size()))]);
     ages_.assign(cap, 0);
     std::copy(kept.begin(), kept.end(), ages_.begin());
+    // Places and velocities start over with the new ring; the few kept particles restart at the emitter.
+    origins_.assign(worldSpace ? cap : 0, Vec3{});
+    velocities_.assign(worldSpace ? cap : 0, Vec3{});
     head_ = 0;
     count_ = static_cast<int>(kept.size());
 }
@@ -74,8 +77,47 @@ void ParticleSystem::spawn(float age) {
     if (ages_.empty()) return;
     int cap = static_cast<int>(ages_.size());
     if (count_ == cap) return; // full: no new particle until one dies
-    ages_[static_cast<size_t>((head_ + count_) % cap)] = age;
+    const size_t slot = static_cast<size_t>((head_ + count_) % cap);
+    ages_[slot] = age;
     ++count_;
+    if (worldSpace && origins_.size() == ages_.size()) {
+        // The scatter comes from the particle's own number, not the game's random stream, so that effects
+        // never change what the game draws next.
+        uint32_t h = ++spawned_ * 2654435761u;
+        h ^= h >> 15;
+        const float a = static_cast<float>(h & 0xffff) / 65535.0f * 2 * kPi;
+        const float r = static_cast<float>((h >> 16) & 0xffff) / 65535.0f * spread;
+        const Transform& t = transform();
+        const Vec3 dir = (t.forward() + (t.right() * std::cos(a) + t.up() * std::sin(a)) * r).normalized();
+        uint32_t k = h * 2246822519u;
+        auto unit = [&k]() {
+            k ^= k >> 13;
+            k *= 3266489917u;
+            k ^= k >> 16;
+            return static_cast<float>(k & 0xffff) / 65535.0f - 0.5f;
+        };
+        const Vec3 box{shapeBox.x * unit(), shapeBox.y * unit(), shapeBox.z * unit()};
+        origins_[slot] = t.position() + box;
+        velocities_[slot] = dir * startSpeed;
+    }
+}
+
+Vec3 ParticleSystem::particleVelocity(int i) const {
+    if (i < 0 || i >= count_ || velocities_.empty()) return transform().forward() * startSpeed;
+    const size_t slot = static_cast<size_t>((head_ + i) % static_cast<int>(velocities_.size()));
+    return velocities_[slot] + Vec3{0, -9.81f * gravityModifier * ages_[slot], 0};
+}
+
+float ParticleSystem::particleAge(int i) const {
+    if (i < 0 || i >= count_ || ages_.empty()) return 0;
+    return ages_[static_cast<size_t>((head_ + i) % static_cast<int>(ages_.size()))];
+}
+
+Vec3 ParticleSystem::particlePosition(int i) const {
+    if (i < 0 || i >= count_ || origins_.empty()) return transform().position();
+    const size_t slot = static_cast<size_t>((head_ + i) % static_cast<int>(origins_.size()));
+    const float age = ages_[slot];
+    return origins_[slot] + velocities_[slot] * age + Vec3{0, -4.905f * gravityModifier * age * age, 0};
 }
 
 void ParticleSystem::emit(int n) {
@@ -128,6 +170,11 @@ const ComponentRegistrar<ParticleSystem> reg("ParticleSystem", [](auto& t) {
     t.field("emissionEnabled", &ParticleSystem::emissionEnabled);
     t.field("emissionRate", &ParticleSystem::emissionRate);
     t.field("simulationSpeed", &ParticleSystem::simulationSpeed);
+    t.field("worldSpace", &ParticleSystem::worldSpace);
+    t.field("gravityModifier", &ParticleSystem::gravityModifier);
+    t.field("spread", &ParticleSystem::spread);
+    t.field("shapeBox", &ParticleSystem::shapeBox);
+    t.field("stretch", &ParticleSystem::stretch);
     t.property("isPlaying", [](ParticleSystem& p) { return p.isPlaying(); });
     t.property("isEmitting", [](ParticleSystem& p) { return p.isEmitting(); });
     t.property("particleCount", [](ParticleSystem& p) { return p.particleCount(); });

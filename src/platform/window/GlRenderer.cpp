@@ -29,10 +29,12 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel, uViewProj, uLightVP;
-out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vShadow;
+out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vShadow; out vec4 vColor;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
+    vColor = aColor;
     vWorld = w.xyz;
     vNormal = mat3(uModel) * aNormal;
     vUv = aUv;
@@ -48,10 +50,11 @@ void main() {
     "}\n"
 
 const char* kFragment = "#version 330 core\n" SKY_GRADIENT R"(
-in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow;
+in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow; in vec4 vColor;
+uniform float uTime; uniform float uFade;
 uniform vec4 uColor; uniform sampler2D uTex; uniform vec2 uTexScale; uniform vec2 uTexOffset;
 uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uAmbient; uniform vec3 uEye; uniform vec3 uEmission;
-uniform float uMetallic; uniform float uGloss; uniform int uUnlit;
+uniform float uMetallic; uniform float uGloss; uniform int uUnlit; uniform int uTwoSided;
 uniform int uFog; uniform vec3 uFogColor; uniform float uFogStart; uniform float uFogEnd;
 uniform vec3 uSkyTop; uniform vec3 uSkyHorizon; uniform vec3 uSkyGround;
 uniform int uShadows; uniform sampler2DShadow uShadowMap; uniform float uShadowTexel;
@@ -72,13 +75,17 @@ float sunShadow(float ndl) {
     return s * 0.25;
 }
 void main() {
-    vec4 base = uColor * texture(uTex, vUv * uTexScale + uTexOffset);
+    vec4 base = uColor * vColor;
+    // A fading mesh (tyre marks) keeps each vertex's birth time in its second texture coordinate.
+    if (uFade > 0.0) base.a *= clamp(1.0 - (uTime - vUv.y) / uFade, 0.0, 1.0);
+    else base *= texture(uTex, vUv * uTexScale + uTexOffset);
     vec3 c = base.rgb;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 l = normalize(-uLightDir);
         vec3 v = normalize(uEye - vWorld);
+        // A surface seen from both sides is lit on the side that faces the eye, whatever its winding.
+        if (uTwoSided != 0 ? dot(n, v) < 0.0 : !gl_FrontFacing) n = -n;
+        vec3 l = normalize(-uLightDir);
         float ndl = max(dot(n, l), 0.0);
         float lit = ndl;
         if (uShadows != 0 && ndl > 0.0) lit *= sunShadow(ndl);
@@ -156,14 +163,21 @@ void main() {
     frag = vec4(c, 1.0);
 })";
 
+// A billboard facing the camera, or with a streak (view-space direction and length) a thin quad along it.
 const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
-uniform mat4 uView, uProj; uniform vec3 uCenter; uniform float uSize;
+uniform mat4 uView, uProj; uniform vec3 uCenter; uniform float uSize; uniform vec3 uStreak;
 out vec2 vCorner;
 void main() {
     vec4 v = uView * vec4(uCenter, 1.0);
-    v.xy += aCorner * uSize;
-    vCorner = aCorner;
+    if (uStreak.z > 0.0) {
+        vec2 along = uStreak.xy, across = vec2(-along.y, along.x);
+        v.xy += across * aCorner.x * uSize + along * (aCorner.y * 0.5 * uStreak.z);
+        vCorner = vec2(aCorner.x, 0.0);
+    } else {
+        v.xy += aCorner * uSize;
+        vCorner = aCorner;
+    }
     gl_Position = uProj * v;
 })";
 
@@ -351,6 +365,9 @@ bool GlRenderer::init(std::string& error) {
     meshU_.metallic = loc(program_, "uMetallic");
     meshU_.gloss = loc(program_, "uGloss");
     meshU_.unlit = loc(program_, "uUnlit");
+    meshU_.twoSided = loc(program_, "uTwoSided");
+    meshU_.time = loc(program_, "uTime");
+    meshU_.fade = loc(program_, "uFade");
     meshU_.texScale = loc(program_, "uTexScale");
     meshU_.texOffset = loc(program_, "uTexOffset");
     meshU_.skyTop = loc(program_, "uSkyTop");
@@ -370,6 +387,7 @@ bool GlRenderer::init(std::string& error) {
     particleU_.center = loc(particleProgram_, "uCenter");
     particleU_.size = loc(particleProgram_, "uSize");
     particleU_.color = loc(particleProgram_, "uColor");
+    particleU_.streak = loc(particleProgram_, "uStreak");
 
     const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &quadVao_);
@@ -486,34 +504,44 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<Mesh>& mesh) {
     const auto& v = mesh->vertices();
     const auto& n = mesh->normals();
     const auto& uv = mesh->uv();
+    const auto& col = mesh->colors32();
     // One scratch buffer for every upload: a mesh rewritten each frame (skid marks) costs no allocation.
-    uploadScratch_.assign(v.size() * 8, 0.0f);
+    // Nine words a vertex: position, normal, texture coordinate and the colour's four bytes.
+    uploadScratch_.assign(v.size() * 9, 0.0f);
     float* data = uploadScratch_.data();
+    bool alpha = false;
     for (size_t i = 0; i < v.size(); ++i) {
-        float* d = &data[i * 8];
+        float* d = &data[i * 9];
         d[0] = v[i].x, d[1] = v[i].y, d[2] = v[i].z;
         if (i < n.size())
             d[3] = n[i].x, d[4] = n[i].y, d[5] = n[i].z;
         else
             d[4] = 1;
         if (i < uv.size()) d[6] = uv[i].x, d[7] = uv[i].y;
+        const Color32 c = i < col.size() ? col[i] : Color32{255, 255, 255, 255};
+        alpha = alpha || c.a < 255;
+        const uint8_t rgba[4] = {c.r, c.g, c.b, c.a};
+        std::memcpy(&d[8], rgba, 4);
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     GLenum usage = mesh->isDynamic() ? GL_STREAM_DRAW : GL_STATIC_DRAW;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * 8 * sizeof(float)), data, usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * 9 * sizeof(float)), data, usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     const auto& t = mesh->triangles();
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(t.size() * sizeof(int)), t.data(), usage);
     if (fresh) {
-        for (int a = 0; a < 3; ++a)
+        for (int a = 0; a < 4; ++a)
             glEnableVertexAttribArray(static_cast<GLuint>(a));
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 36, reinterpret_cast<void*>(0));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 36, reinterpret_cast<void*>(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 36, reinterpret_cast<void*>(24));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, 36, reinterpret_cast<void*>(32));
     }
     glBindVertexArray(0);
     g.indexCount = static_cast<int>(t.size());
+    g.twoSided = mesh->twoSided;
+    g.vertexAlpha = alpha;
     g.version = mesh->version();
     g.owner = mesh;
     // The bounding sphere of the vertices (the box's, which is enough for culling).
@@ -544,7 +572,8 @@ const GlRenderer::MaterialLook& GlRenderer::lookFor(const std::shared_ptr<Materi
     l.unlit = m.hasProperty("_Unlit") && m.getFloat("_Unlit") > 0.5f;
     l.twoSided = m.hasProperty("_Cull") && m.getFloat("_Cull") < 0.5f;
     l.additive = m.hasProperty("_Additive") && m.getFloat("_Additive") > 0.5f;
-    l.transparent = l.additive || l.color.a < 0.99f || m.renderQueue >= 3000;
+    l.fadeSeconds = m.hasProperty("_FadeSeconds") ? std::max(0.0f, m.getFloat("_FadeSeconds")) : 0.0f;
+    l.transparent = l.additive || l.fadeSeconds > 0 || l.color.a < 0.99f || m.renderQueue >= 3000;
     if (m.hasProperty("_MainTex")) {
         l.texture = m.getTexture("_MainTex");
         l.texScale = m.getTextureScale("_MainTex");
@@ -672,14 +701,16 @@ void GlRenderer::collect(const Camera& camera, const Mat4& viewProj, const Vec3&
         item.center = transformPoint(item.model, g->center);
         item.radius = g->radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
         item.mirrored = mirrors(item.model);
-        item.castsShadow = r->shadowCastingMode != ShadowCastingMode::Off && !item.look->transparent;
+        item.twoSided = item.look->twoSided || g->twoSided;
+        item.castsShadow =
+            r->shadowCastingMode != ShadowCastingMode::Off && !item.look->transparent && !g->vertexAlpha;
         item.distance = (item.center - eye).length();
         all_.push_back(item);
         if (!frustum.sees(item.center, item.radius)) {
             ++stats_.culled;
             continue;
         }
-        (item.look->transparent ? transparent_ : opaque_).push_back(item);
+        (item.look->transparent || g->vertexAlpha ? transparent_ : opaque_).push_back(item);
     }
     // Opaque surfaces near to far, so that hidden pixels fail the depth test before they are shaded;
     // transparent ones far to near, so that each blends over what lies behind it.
@@ -770,6 +801,7 @@ void GlRenderer::drawItems(bool transparent) {
     auto& list = transparent ? transparent_ : opaque_;
     bool cull = true, front = true, additive = false;
     glEnable(GL_CULL_FACE);
+    glUniform1i(meshU_.twoSided, 0);
     glFrontFace(GL_CCW);
     if (transparent) {
         glEnable(GL_BLEND);
@@ -781,9 +813,10 @@ void GlRenderer::drawItems(bool transparent) {
     const MaterialLook* last = nullptr;
     for (const DrawItem& item : list) {
         const MaterialLook& l = *item.look;
-        if (cull == l.twoSided) {
-            cull = !l.twoSided;
+        if (cull == item.twoSided) {
+            cull = !item.twoSided;
             cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+            glUniform1i(meshU_.twoSided, cull ? 0 : 1);
         }
         // The view mirrors z, so the game's clockwise front faces reach OpenGL counter-clockwise; a
         // mirrored placement turns them round once more.
@@ -802,6 +835,7 @@ void GlRenderer::drawItems(bool transparent) {
             glUniform1f(meshU_.metallic, l.metallic);
             glUniform1f(meshU_.gloss, l.gloss);
             glUniform1i(meshU_.unlit, l.unlit ? 1 : 0);
+            glUniform1f(meshU_.fade, l.fadeSeconds);
             glUniform2f(meshU_.texScale, l.texScale.x, l.texScale.y);
             glUniform2f(meshU_.texOffset, l.texOffset.x, l.texOffset.y);
             glBindTexture(GL_TEXTURE_2D, textureFor(l.texture));
@@ -903,6 +937,7 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
         glUniform4fv(meshU_.lightSpot, lightCount_, lightSpot_);
     }
     glUniform1i(meshU_.tex, 0);
+    glUniform1f(meshU_.time, static_cast<float>(Time::time()));
 
     drawItems(false);
     drawItems(true);
@@ -919,28 +954,47 @@ void GlRenderer::drawParticles(const Mat4& view, const Mat4& proj, const Camera&
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    auto toView = [&view](const Vec3& d) {
+        return Vec3{view.at(0, 0) * d.x + view.at(0, 1) * d.y + view.at(0, 2) * d.z,
+                    view.at(1, 0) * d.x + view.at(1, 1) * d.y + view.at(1, 2) * d.z, 0};
+    };
     for (ParticleSystem* p : ParticleSystem::live()) {
         if (!p->isActiveAndEnabled() || p->particleCount() == 0 ||
             !camera.drawsLayer(p->gameObject().layer()))
             continue;
         Transform& t = p->transform();
         Vec3 origin = t.position(), dir = t.forward();
-        int n = std::min(p->particleCount(), 200);
-        float life = std::max(p->startLifetime, 0.01f);
+        const int n = std::min(p->particleCount(), 400);
+        const int first = p->particleCount() - n; // the youngest when there are more
+        const float life = std::max(p->startLifetime, 0.01f);
         Color c = p->startColor;
-        // Bright, saturated effects (flames, sparks) add light; the rest (smoke, dust) blend over.
+        // Bright, saturated effects (flames, sparks) add light; the rest (smoke, dust, rain) blend over.
         const bool glow = std::max({c.r, c.g, c.b}) > 0.6f && std::min({c.r, c.g, c.b}) < 0.5f;
         glBlendFunc(GL_SRC_ALPHA, glow ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        for (int i = 0; i < n; ++i) {
-            // Spread the live particles along the emitter's direction with a little scatter.
-            float u = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
-            float s = std::sin(static_cast<float>(i) * 12.9898f) * 0.5f;
-            Vec3 side = cross(dir, Vec3::up()).normalized() * s * 0.3f;
-            Vec3 pos = origin + dir * (p->startSpeed * life * u * 0.2f) + side + Vec3{0, s * 0.2f, 0};
+        glUniform3f(particleU_.streak, 0, 0, 0);
+        for (int i = first; i < first + n; ++i) {
+            float u = 0;
+            Vec3 pos;
+            if (p->worldSpace) {
+                u = std::clamp(p->particleAge(i) / life, 0.0f, 1.0f);
+                pos = p->particlePosition(i);
+                if (p->stretch > 0) {
+                    Vec3 v = toView(p->particleVelocity(i));
+                    float len = v.length();
+                    if (len > 1e-4f) glUniform3f(particleU_.streak, v.x / len, v.y / len, len * p->stretch);
+                }
+            } else {
+                // Spread the live particles along the emitter's direction with a little scatter.
+                u = (static_cast<float>(i - first) + 0.5f) / static_cast<float>(n);
+                float s = std::sin(static_cast<float>(i) * 12.9898f) * 0.5f;
+                Vec3 side = cross(dir, Vec3::up()).normalized() * s * 0.3f;
+                pos = origin + dir * (p->startSpeed * life * u * 0.2f) + side + Vec3{0, s * 0.2f, 0};
+            }
+            // Flames and sparks shrink as they burn out; smoke and dust spread as they thin.
+            const float grow = glow ? 1.0f - 0.6f * u : 1.0f + 2.0f * u;
             glUniform3f(particleU_.center, pos.x, pos.y, pos.z);
-            glUniform1f(particleU_.size,
-                        std::max(0.02f, p->startSize * 0.25f * (glow ? 1.0f - 0.5f * u : 1.0f + u)));
-            glUniform4f(particleU_.color, c.r, c.g, c.b, c.a * (1.0f - 0.7f * u));
+            glUniform1f(particleU_.size, std::max(0.01f, p->startSize * 0.5f * grow));
+            glUniform4f(particleU_.color, c.r, c.g, c.b, c.a * (1.0f - u));
             glDrawArrays(GL_TRIANGLES, 0, 6);
         }
     }

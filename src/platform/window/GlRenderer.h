@@ -42,6 +42,8 @@ class GlRenderer {
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        bool twoSided = false;
+        bool vertexAlpha = false; // some vertex colour is not opaque: drawn with the transparent surfaces
         uint64_t version = 0;
         std::weak_ptr<Mesh> owner;
         Vec3 center{};
@@ -59,6 +61,7 @@ class GlRenderer {
         Color color{0.8f, 0.8f, 0.8f, 1};
         Color emission{0, 0, 0, 1};
         float metallic = 0, gloss = 0.2f;
+        float fadeSeconds = 0; // "_FadeSeconds": vertices fade out that long after their birth time
         bool unlit = false, transparent = false, twoSided = false, additive = false;
         std::shared_ptr<Texture> texture;
         Vec2 texScale{1, 1}, texOffset{0, 0};
@@ -71,6 +74,7 @@ class GlRenderer {
         float radius = 0;
         float distance = 0;
         bool mirrored = false;
+        bool twoSided = false;
         bool castsShadow = true;
     };
     struct SkyUniforms {
@@ -78,14 +82,14 @@ class GlRenderer {
     };
     struct MeshUniforms {
         int viewProj, lightVP, lightDir, lightColor, ambient, eye, fog, fogColor, fogStart, fogEnd, tex,
-            model, color, emission, metallic, gloss, unlit, texScale, texOffset, skyTop, skyHorizon,
-            skyGround, shadows, shadowMap, shadowTexel, lightCount, lightPos, lightCol, lightSpot;
+            model, color, emission, metallic, gloss, unlit, twoSided, time, fade, texScale, texOffset, skyTop,
+            skyHorizon, skyGround, shadows, shadowMap, shadowTexel, lightCount, lightPos, lightCol, lightSpot;
     };
     struct ShadowUniforms {
         int viewProj, model;
     };
     struct ParticleUniforms {
-        int view, proj, center, size, color;
+        int view, proj, center, size, color, streak;
     };
     GpuMesh* meshFor(const std::shared_ptr<Mesh>& mesh);
     const MaterialLook& lookFor(const std::shared_ptr<Material>& material);

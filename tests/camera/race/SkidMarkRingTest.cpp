@@ -70,7 +70,9 @@ TEST(SkidMarkRing, SectionsAreLiftedAndChainedAndTheFirstQuadHasNoArea) {
     const int expected[] = {8, 10, 9, 10, 11, 9};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(r.triangles[c * 6 + i], expected[i]);
-    EXPECT_EQ(r.uvs[8 + 3], (engine::Vec2{1, 1}));
+    // Across the mark u runs 0 to 1; v is the game time the section was laid down (0 here), which the
+    // window fades the mark by.
+    EXPECT_EQ(r.uvs[8 + 3], (engine::Vec2{1, 0}));
 }
 
 TEST(SkidMarkRing, SpacingDecidesBetweenSkippingJoiningAndBreaking) {
