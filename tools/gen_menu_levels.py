@@ -8,6 +8,7 @@ import math
 import pathlib
 
 import pngfile  # tools/: the folder of the running script
+import wheel_face
 
 LEVELS = 60
 TRACKS = ["Track1", "Track2", "Track3"]
@@ -254,26 +255,6 @@ def scene():
     ]}
 
 
-def wheel_png(n=128):
-    """The fortune wheel's face: eight sectors in turn gold (150 coins) and red (50 coins), a rim and a hub."""
-    sectors = [(250, 200, 50), (215, 55, 45), (250, 200, 50), (60, 120, 220)] * 2
-    rows = []
-    for y in range(n):
-        row = bytearray()
-        for x in range(n):
-            u, v = x - (n - 1) / 2, y - (n - 1) / 2
-            r = math.hypot(u, v) / (n / 2)
-            if r > 1:
-                row += bytes((0, 0, 0, 0))
-            elif r > 0.9 or r < 0.14:
-                row += bytes((245, 245, 245, 255))
-            else:
-                k = int((math.atan2(v, u) + math.pi) / (2 * math.pi) * len(sectors)) % len(sectors)
-                row += bytes(sectors[k] + (255,))
-        rows.append(bytes(row))
-    return pngfile.png(n, n, rows)
-
-
 def dump(value, indent=0, width=140):
     """JSON with every value that fits on a line kept on one line."""
     flat = json.dumps(value, ensure_ascii=False)
@@ -292,7 +273,7 @@ def main():
     out = assets / "scenes" / "menu" / "levels.json"
     out.write_text(dump(scene()) + "\n", encoding="utf-8")
     (assets / "sprites" / "adverts").mkdir(parents=True, exist_ok=True)
-    (assets / "sprites" / "adverts" / "fortune_wheel.png").write_bytes(wheel_png())
+    (assets / "sprites" / "adverts" / "fortune_wheel.png").write_bytes(wheel_face.wheel_png())
     print(f"wrote {out}")
 
 
