@@ -18,7 +18,7 @@ def _pad(data, fill=b"\0"):
 
 class Model:
     def __init__(self):
-        self.meshes = []     # (name, vertices, normals, uv, triangles, material index)
+        self.meshes = []     # (name, vertices, normals, uv, triangles, material index, colours)
         self.materials = []  # glTF material dicts
         self.images = []     # PNG bytes
 
@@ -43,14 +43,15 @@ class Model:
         self.materials.append(m)
         return len(self.materials) - 1
 
-    def mesh(self, name, vertices, triangles, normals=None, uv=None, material=None):
-        """Adds a mesh; normals default to smooth ones from the triangles."""
+    def mesh(self, name, vertices, triangles, normals=None, uv=None, material=None, colours=None):
+        """Adds a mesh; normals default to smooth ones from the triangles; `colours` are RGBA in 0..1."""
         if normals is None:
             normals = smooth_normals(vertices, triangles)
-        self.meshes.append((name, vertices, normals, uv, triangles, material))
+        self.meshes.append((name, vertices, normals, uv, triangles, material, colours))
 
     def add(self, name, builder, material=None):
-        self.mesh(name, builder.v, builder.t, builder.n, builder.uv, material)
+        colours = builder.c if getattr(builder, "c", None) and any(c != (1, 1, 1, 1) for c in builder.c) else None
+        self.mesh(name, builder.v, builder.t, builder.n, builder.uv, material, colours)
 
     def to_bytes(self):
         blob = bytearray()
@@ -81,11 +82,13 @@ class Model:
             return len(accessors) - 1
 
         meshes, nodes = [], []
-        for name, v, n, uv, t, mat in self.meshes:
+        for name, v, n, uv, t, mat, colours in self.meshes:
             attrs = {"POSITION": accessor([(-p[0], p[1], p[2]) for p in v], 5126, 3, 34962, True),
                      "NORMAL": accessor([_unit((-p[0], p[1], p[2])) for p in n], 5126, 3, 34962)}
             if uv:
                 attrs["TEXCOORD_0"] = accessor([(p[0], p[1]) for p in uv], 5126, 2, 34962)
+            if colours:
+                attrs["COLOR_0"] = accessor([tuple(c) for c in colours], 5126, 4, 34962)
             prim = {"attributes": attrs, "indices": accessor(t, 5125, 1, 34963), "mode": 4}
             if mat is not None:
                 prim["material"] = mat
@@ -148,6 +151,11 @@ class Builder:
 
     def __init__(self):
         self.v, self.n, self.uv, self.t = [], [], [], []
+        self.c = []                 # a colour per point, RGBA 0..1
+        self.colour = (1, 1, 1, 1)  # given to the points added from now on
+
+    def _fill(self):
+        self.c += [self.colour] * (len(self.v) - len(self.c))
 
     def tri(self, a, b, c, normal=None, uvs=None):
         """A flat triangle; when `normal` is given the winding is made to face it."""
@@ -162,6 +170,7 @@ class Builder:
         self.n += [n, n, n]
         self.uv += list(uvs) if uvs else [(0.0, 0.0)] * 3
         self.t += [base, base + 1, base + 2]
+        self._fill()
 
     def quad(self, a, b, c, d, normal=None, uvs=None):
         self.tri(a, b, c, normal, uvs and (uvs[0], uvs[1], uvs[2]))
@@ -236,6 +245,7 @@ class Builder:
                 acc[q - base][1] += n[1]
                 acc[q - base][2] += n[2]
         self.n += [_unit(n) for n in acc]
+        self._fill()
 
     def cylinder(self, centre, radius, length, axis="x", sides=24, caps=True):
         """A cylinder along `axis` with smooth sides and flat caps."""
@@ -273,12 +283,16 @@ class Builder:
             self.n.append(_unit(n))
             self.uv.append((0.0, 0.0))
         self.t += [base, base + 1, base + 2, base, base + 2, base + 3]
+        self._fill()
 
     def merge(self, other):
+        self._fill()
+        other._fill()
         base = len(self.v)
         self.v += other.v
         self.n += other.n
         self.uv += other.uv
+        self.c += other.c
         self.t += [i + base for i in other.t]
 
 
