@@ -26,7 +26,9 @@ import json
 import math
 import pathlib
 
-import pngfile  # tools/: the folder of the running script
+import car_models  # tools/: the folder of the running script
+import course_dressing
+import pngfile
 
 ROOT_DIR = pathlib.Path(__file__).resolve().parent.parent
 ASSETS = ROOT_DIR / "assets"
@@ -71,6 +73,9 @@ TRACKS = {
     },
 }
 
+# What the driver's camera sees: every layer but the map camera's own (the car's marker ball).
+VIEW_LAYERS = ["Default", "TransparentFX", "Ignore Raycast", "Water", "UI", "Car", "Road", "Obstacle", "Wheel",
+               "Terrain"]
 PLACE_SIZE = (220, 54)
 # Captions of the steering pads and the resume button (the HUD font has the Latin-1 glyphs, no arrows).
 STEER_LEFT, STEER_RIGHT, PLAY = "\u00ab", "\u00bb", ">"
@@ -214,38 +219,19 @@ def lamp_texture(cell=32):
     return png(cell * len(colours), cell, pixels)
 
 
-def strip_mesh(line, offset_a, offset_b, y_a, y_b, closed=True):
-    """A strip between two offsets across (or two heights) along the line: vertices and triangles."""
-    verts, tris = [], []
-    n = len(line)
-    for p, f in line:
-        r = right_of(f)
-        verts.append([round(p[0] + r[0] * offset_a, 3), round(y_a, 3), round(p[1] + r[1] * offset_a, 3)])
-        verts.append([round(p[0] + r[0] * offset_b, 3), round(y_b, 3), round(p[1] + r[1] * offset_b, 3)])
-    segments = n if closed else n - 1
-    for i in range(segments):
-        a, b = 2 * i, 2 * ((i + 1) % n)
-        tris += [a, b, a + 1, a + 1, b, b + 1]
-    return verts, tris
-
-
-def mesh_asset(verts, tris, up=True):
-    normals = [[0, 1, 0]] * len(verts) if up else None
-    d = {"vertices": verts, "triangles": tris}
-    if normals:
-        d["normals"] = normals
-    return d
-
-
 def materials():
     flat = {
-        "road": [0.2, 0.2, 0.22, 1], "wall": [0.85, 0.85, 0.85, 1], "kerb": [0.8, 0.1, 0.1, 1],
+        # The road, kerbs and dressing take their colours from their meshes' vertices.
+        "road": [1, 1, 1, 1], "wall": [0.85, 0.85, 0.85, 1], "kerb": [1, 1, 1, 1], "dressing": [1, 1, 1, 1],
         "line": [0.95, 0.95, 0.95, 1], "barrel": [0.9, 0.45, 0.05, 1], "gantry": [0.15, 0.15, 0.6, 1],
         "marker": [1.0, 0.85, 0.1, 1], "nitro": [0.3, 0.6, 1.0, 1],
         "skidmarks": [0.05, 0.05, 0.05, 1],
     }
     for name, colour in flat.items():
-        write(f"materials/race/{name}.json", {"properties": {"_Color": colour}})
+        props = {"_Color": colour}
+        if name == "skidmarks":
+            props["_FadeSeconds"] = 40  # marks fade out this long after they were laid
+        write(f"materials/race/{name}.json", {"properties": props})
     for t, layout in TRACKS.items():
         write(f"materials/race/{t.lower()}_ground.json", {"properties": {"_Color": layout["ground"]}})
     # One body per grid entry: the looks drawn for one opponent must not repaint another.
@@ -323,6 +309,10 @@ def opponent_class(i):
     return "Khareji" if i % 2 else "Irani"
 
 
+# The opponents' body models, in turn along the grid.
+OPPONENT_SHAPES = ("saloon", "hatchback", "coupe", "sports", "pickup", "van")
+
+
 def opponent_template(i):
     """Grid entry i: a computer-driven car with the player's cars' physical layout and a body material
     of its own, its driver switched off until the lights go green (AIStarter)."""
@@ -333,8 +323,21 @@ def opponent_template(i):
         wheels.append({"name": name, "position": [x, 0.55, z], "components": [{"type": "Wheel", "fields": {
             "radius": 0.35, "mass": 20, "suspensionDistance": 0.2, "model": model,
             "suspensionSpring": {"spring": 35000, "damper": 4500, "targetPosition": 0.5}}}]})
-    tyres = [mesh(model, "primitive:cylinder", "material:race/road", (x, 0.35, z), (0.7, 0.25, 0.7),
-                  rotation=(0, 0, 90)) for _, x, z, model in WHEELS]
+    # The tyre mesh lies on its side already (axle along x); the wheel physics turns it.
+    tyres = [mesh(model, "mesh:cars/tyre", "material:cars/tyre", (x, 0.35, z), (1, 1, 1)) for _, x, z, model in WHEELS]
+    shape = OPPONENT_SHAPES[i % len(OPPONENT_SHAPES)]
+    facts = car_models.shape_facts(shape)
+    body_parts = [mesh(name, f"mesh:cars/{shape}/{part}", material, (0, 0, 0), (1, 1, 1))
+                  for name, part, material in (("Body", "body", body), ("Cabin", "cabin", body),
+                                               ("Glass", "glass", "material:cars/glass"))]
+    # trim and lamps keep the model's own materials
+    body_parts += [{"name": name, "components": [{"type": "MeshFilter", "fields": {"mesh": f"mesh:cars/{shape}/{part}"}},
+                                                 {"type": "MeshRenderer", "fields": {}}]}
+                   for name, part in (("Trim", "trim"), ("HeadLamps", "head_lamps"), ("TailLamps", "tail_lamps"))]
+    body_parts.append({"name": "HeadLights", "position": r3((0, facts["heads"][0][1], facts["heads"][0][2] + 0.1)),
+                       "rotation": [8, 0, 0], "components": [{"type": "Light", "fields": {
+                           "type": "Spot", "color": [1.0, 0.95, 0.85, 1], "intensity": 2.2, "range": 38,
+                           "spotAngle": 62}}]})
     top = 180 if cls == "Khareji" else 175
     return {
         "name": f"Opponent{i:02d}", "layer": "Car",
@@ -351,10 +354,8 @@ def opponent_template(i):
                 "CarNumber": 100, "Body": body, "SpoilerPoint": "SpoilerPoint", "CarTypeString": cls,
                 "Wheels": [f"{w[0]}#Wheel" for w in WHEELS]}},
         ],
-        "children": [
-            mesh("Body", "primitive:cube", body, (0, 0.75, 0), (1.8, 0.6, 4.2)),
-            mesh("Cabin", "primitive:cube", body, (0, 1.25, -0.2), (1.6, 0.5, 2.2)),
-            {"name": "SpoilerPoint", "position": [0, 1.06, -1.9]},
+        "children": body_parts + [
+            {"name": "SpoilerPoint", "position": r3(facts["spoiler"])},
         ] + wheels + tyres,
     }
 
@@ -508,20 +509,10 @@ def track_scene(name, layout):
 
     # Road and walls as meshes of the circuit; the walls also collide.
     half = ROAD_WIDTH / 2
-    road_v, road_t = strip_mesh(samples, -half, half, 0.01, 0.01)
-    write(f"meshes/race/{lower}_road.json", mesh_asset(road_v, road_t), compact=True)
-    kerb_v, kerb_t = [], []
-    for side in (-1, 1):
-        v, t = strip_mesh(samples, side * half, side * (half + 0.8), 0.015, 0.015)
-        kerb_t += [i + len(kerb_v) for i in t]
-        kerb_v += v
-    write(f"meshes/race/{lower}_kerbs.json", mesh_asset(kerb_v, kerb_t), compact=True)
+    # The road with its lines, the striped kerbs and the walls' strips (facing the road) as model files.
+    course_dressing.write_track_surfaces(lower, samples, half, -(half + WALL_GAP), half + WALL_GAP, WALL_HEIGHT)
     walls = []
     for side, wname in ((-1, "WallLeft"), (1, "WallRight")):
-        off = side * (half + WALL_GAP)
-        # A vertical strip: both rows at the same offset, from the ground to the wall's top.
-        v, t = strip_mesh(samples, off, off, 0.0, WALL_HEIGHT)
-        write(f"meshes/race/{lower}_{wname.lower()}.json", mesh_asset(v, t, up=False), compact=True)
         walls.append({"name": wname, "layer": "Obstacle", "components": [
             {"type": "MeshFilter", "fields": {"mesh": f"mesh:race/{lower}_{wname.lower()}"}},
             {"type": "MeshRenderer", "fields": {"materials": ["material:race/wall"]}},
@@ -591,6 +582,7 @@ def track_scene(name, layout):
              {"type": "MeshFilter", "fields": {"mesh": f"mesh:race/{lower}_kerbs"}},
              {"type": "MeshRenderer", "fields": {"materials": ["material:race/kerb"]}}]}]},
         {"name": "Walls", "children": walls},
+    ] + course_dressing.track_dressing(lower, samples, half, half + WALL_GAP, WALL_HEIGHT, layout["ground"]) + [
         {"name": "W-P-C", "children": checkpoints},
         {"name": "Waypoints", "components": [{"type": "WaypointRoute"}], "children": waypoints},
         {"name": "SpawnPoint", "position": r3((spawn_p[0], 0.05, spawn_p[1])),
@@ -614,7 +606,7 @@ def track_scene(name, layout):
              {"type": "StartModeAnim", "fields": {"CamSpeed": 1}}]},
         {"name": "Main Camera", "tag": "MainCamera", "position": r3((sx - 20, 4, sz)),
          "components": [
-             {"type": "Camera", "fields": {"fieldOfView": 60, "farClipPlane": 2000}},
+             {"type": "Camera", "fields": {"fieldOfView": 60, "farClipPlane": 2000, "cullingLayers": VIEW_LAYERS}},
              {"type": "AudioListener"},
              {"type": "FollowCamera", "fields": {"distance": 6.5, "height": 2.2, "heightOffset": 0.8}},
              {"type": "StartGame", "fields": {
@@ -630,7 +622,8 @@ def track_scene(name, layout):
          "children": [text("Opponents", "5", (0.5, 0.5), (-70, 0), (50, 50), 30),
                       text("OpponentsCaption", "OPPONENTS", (0.5, 0.5), (25, 0), (140, 40), 18)]},
         {"name": "CarHud", "components": [{"type": "HudFollow"}],
-         "children": [mesh("Marker", "primitive:sphere", "material:race/marker", (0, 2.4, 0), (0.4, 0.4, 0.4))]},
+         "children": [mesh("Marker", "primitive:sphere", "material:race/marker", (0, 2.4, 0), (0.4, 0.4, 0.4),
+                           layer="EyeCamLayer")]},
         {"name": "StopGame", "components": [
             {"type": "AudioSource", "fields": {"loop": True, "playOnAwake": False, "volume": 0.6}},
             {"type": "StopGame", "fields": {

@@ -69,7 +69,9 @@ class Model:
 
         def accessor(values, kind, width, target, minmax=False):
             flat = [c for p in values for c in p] if width > 1 else list(values)
-            fmt = "<%d%s" % (len(flat), "f" if kind == 5126 else "I")
+            if kind == 5121:  # normalised bytes (colours)
+                flat = [max(0, min(255, round(c * 255))) for c in flat]
+            fmt = "<%d%s" % (len(flat), {5126: "f", 5125: "I", 5123: "H", 5121: "B"}[kind])
             a = {"bufferView": view(struct.pack(fmt, *flat), target), "componentType": kind,
                  "count": len(values), "type": {1: "SCALAR", 2: "VEC2", 3: "VEC3", 4: "VEC4"}[width]}
             if minmax:
@@ -85,11 +87,13 @@ class Model:
         for name, v, n, uv, t, mat, colours in self.meshes:
             attrs = {"POSITION": accessor([(-p[0], p[1], p[2]) for p in v], 5126, 3, 34962, True),
                      "NORMAL": accessor([_unit((-p[0], p[1], p[2])) for p in n], 5126, 3, 34962)}
-            if uv:
+            if uv and any(q != (0.0, 0.0) for q in uv):
                 attrs["TEXCOORD_0"] = accessor([(p[0], p[1]) for p in uv], 5126, 2, 34962)
             if colours:
-                attrs["COLOR_0"] = accessor([tuple(c) for c in colours], 5126, 4, 34962)
-            prim = {"attributes": attrs, "indices": accessor(t, 5125, 1, 34963), "mode": 4}
+                attrs["COLOR_0"] = accessor([tuple(c) for c in colours], 5121, 4, 34962)
+                accessors[attrs["COLOR_0"]]["normalized"] = True
+            small = len(v) < 65536
+            prim = {"attributes": attrs, "indices": accessor(t, 5123 if small else 5125, 1, 34963), "mode": 4}
             if mat is not None:
                 prim["material"] = mat
             meshes.append({"name": name, "primitives": [prim]})
@@ -173,8 +177,19 @@ class Builder:
         self._fill()
 
     def quad(self, a, b, c, d, normal=None, uvs=None):
-        self.tri(a, b, c, normal, uvs and (uvs[0], uvs[1], uvs[2]))
-        self.tri(a, c, d, normal, uvs and (uvs[0], uvs[2], uvs[3]))
+        """A flat four-sided face as four points and two triangles."""
+        face = cross(sub(c, a), sub(b, a))
+        if normal is not None and face[0] * normal[0] + face[1] * normal[1] + face[2] * normal[2] < 0:
+            b, d = d, b
+            if uvs:
+                uvs = (uvs[0], uvs[3], uvs[2], uvs[1])
+        n = _unit(normal if normal is not None else face)
+        base = len(self.v)
+        self.v += [a, b, c, d]
+        self.n += [n] * 4
+        self.uv += list(uvs) if uvs else [(0.0, 0.0)] * 4
+        self.t += [base, base + 1, base + 2, base, base + 2, base + 3]
+        self._fill()
 
     def box(self, centre, size, turn_y=0.0):
         """An axis box (optionally turned about y by `turn_y` degrees) with flat faces."""

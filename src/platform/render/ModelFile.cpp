@@ -122,6 +122,41 @@ bool readFloats(const tinygltf::Model& m, int index, std::vector<float>& out, st
     return true;
 }
 
+// Vertex colours as floats or normalised bytes, RGB or RGBA.
+bool readColours(const tinygltf::Model& m, int index, std::vector<Color32>& out, std::string& error) {
+    if (index < 0 || index >= static_cast<int>(m.accessors.size())) {
+        error = "colour accessor " + std::to_string(index) + " does not exist";
+        return false;
+    }
+    const auto& a = m.accessors[static_cast<size_t>(index)];
+    const int n = a.type == TINYGLTF_TYPE_VEC4 ? 4 : 3;
+    if ((a.type != TINYGLTF_TYPE_VEC3 && a.type != TINYGLTF_TYPE_VEC4) ||
+        (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT &&
+         a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE)) {
+        error = "colour accessor " + std::to_string(index) + " is neither float nor byte RGB(A)";
+        return false;
+    }
+    Span s;
+    if (!accessorSpan(m, index, a.componentType, a.type, s, error)) return false;
+    out.resize(s.count);
+    for (size_t i = 0; i < s.count; ++i) {
+        uint8_t c[4] = {255, 255, 255, 255};
+        const unsigned char* p = s.data + i * s.stride;
+        for (int k = 0; k < n; ++k) {
+            if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) {
+                c[k] = p[k];
+            } else {
+                float f;
+                std::memcpy(&f, p + 4 * k, 4);
+                c[k] = static_cast<uint8_t>(
+                    std::lround(std::clamp(std::isfinite(f) ? f : 0.0f, 0.0f, 1.0f) * 255));
+            }
+        }
+        out[i] = Color32{c[0], c[1], c[2], c[3]};
+    }
+    return true;
+}
+
 bool readIndices(const tinygltf::Model& m, int index, std::vector<uint32_t>& out, std::string& error) {
     if (index < 0 || index >= static_cast<int>(m.accessors.size())) {
         error = "index accessor " + std::to_string(index) + " does not exist";
@@ -214,11 +249,13 @@ std::shared_ptr<ModelAsset> readModel(const std::string& bytes, const std::strin
         out->materials.push_back(readMaterial(mat, out->textures));
 
     std::vector<float> pos, nrm, uv;
+    std::vector<Color32> col;
     std::vector<uint32_t> idx;
     for (size_t mi = 0; mi < g.meshes.size(); ++mi) {
         const auto& gm = g.meshes[mi];
         std::vector<Vec3> v, n;
         std::vector<Vec2> t;
+        std::vector<Color32> colours;
         std::vector<int> tris;
         std::shared_ptr<Material> material;
         for (const auto& prim : gm.primitives) {
@@ -252,6 +289,13 @@ std::shared_ptr<ModelAsset> readModel(const std::string& bytes, const std::strin
                             (why.empty() ? "TEXCOORD_0 count differs from POSITION" : why);
                     return nullptr;
                 }
+            col.clear();
+            if (auto a = prim.attributes.find("COLOR_0"); a != prim.attributes.end())
+                if (!readColours(g, a->second, col, why) || col.size() != count) {
+                    error = where + ": " + which + ": " +
+                            (why.empty() ? "COLOR_0 count differs from POSITION" : why);
+                    return nullptr;
+                }
             if (prim.indices >= 0) {
                 if (!readIndices(g, prim.indices, idx, why)) {
                     error = where + ": " + which + ": " + why;
@@ -276,6 +320,7 @@ std::shared_ptr<ModelAsset> readModel(const std::string& bytes, const std::strin
                 v.push_back({-pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]});
                 n.push_back(nrm.empty() ? Vec3{} : Vec3{-nrm[i * 3], nrm[i * 3 + 1], nrm[i * 3 + 2]});
                 t.push_back(uv.empty() ? Vec2{} : Vec2{uv[i * 2], uv[i * 2 + 1]});
+                colours.push_back(col.empty() ? Color32{255, 255, 255, 255} : col[i]);
             }
             for (uint32_t i : idx) {
                 if (i >= count) {
@@ -293,6 +338,11 @@ std::shared_ptr<ModelAsset> readModel(const std::string& bytes, const std::strin
         mesh->setVertices(v);
         mesh->setNormals(n);
         mesh->setUv(t);
+        // Colours only where the file has them somewhere: a mesh without them stays without.
+        if (std::any_of(colours.begin(), colours.end(), [](const Color32& c) {
+                return c != Color32{255, 255, 255, 255};
+            }))
+            mesh->setColors(std::span<const Color32>(colours));
         mesh->setTriangles(tris);
         mesh->recalculateBounds();
         bool anyNormal =

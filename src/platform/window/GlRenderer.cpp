@@ -789,7 +789,8 @@ void GlRenderer::pickLights(const Vec3& eye) {
         float* col = &lightCol_[i * 4];
         float* spot = &lightSpot_[i * 4];
         pos[0] = p.x, pos[1] = p.y, pos[2] = p.z, pos[3] = std::max(l.range, 0.1f);
-        col[0] = l.color.r * l.intensity, col[1] = l.color.g * l.intensity, col[2] = l.color.b * l.intensity;
+        const float k = l.intensity * localLightScale_;
+        col[0] = l.color.r * k, col[1] = l.color.g * k, col[2] = l.color.b * k;
         col[3] = l.type == LightType::Spot ? 2.0f : 1.0f;
         spot[0] = f.x, spot[1] = f.y, spot[2] = f.z;
         spot[3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
@@ -873,7 +874,20 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
         intensity = sun->intensity;
     }
     lightDir = lightDir.normalized();
+    // Under a starry sky the sun stands for the moon: dimmer and bluer ("_LightScale" of the sky material).
+    const Material* skyMaterial = RenderSettings::skybox.get();
+    const bool night =
+        skyMaterial && skyMaterial->hasProperty("_Stars") && skyMaterial->getFloat("_Stars") > 0.5f;
+    if (night) {
+        const float scale = std::clamp(skyFloat(skyMaterial, "_LightScale", 0.35f), 0.0f, 1.0f);
+        intensity *= scale;
+        lightColor = {lightColor.r * 0.75f, lightColor.g * 0.85f, lightColor.b, 1};
+    }
     Color sunColor{lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity, 1};
+    // Lamps and head lights matter in the dark; in daylight they would only wash the road out.
+    const float daylight = std::clamp(
+        intensity * (0.3f * lightColor.r + 0.59f * lightColor.g + 0.11f * lightColor.b), 0.0f, 1.0f);
+    localLightScale_ = 1.0f - 0.85f * daylight;
 
     collect(camera, viewProj, eye);
     Mat4 lightVP;
@@ -911,7 +925,8 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
     glUniform3f(meshU_.lightColor, sunColor.r, sunColor.g, sunColor.b);
     Color amb = RenderSettings::ambientLight;
     float ai = RenderSettings::ambientIntensity;
-    glUniform3f(meshU_.ambient, amb.r * ai + 0.12f, amb.g * ai + 0.12f, amb.b * ai + 0.13f);
+    const float lift = night ? 0.04f : 0.12f;
+    glUniform3f(meshU_.ambient, amb.r * ai + lift, amb.g * ai + lift, amb.b * ai + lift * 1.1f);
     glUniform3f(meshU_.eye, eye.x, eye.y, eye.z);
     glUniform3f(meshU_.skyTop, top.r, top.g, top.b);
     glUniform3f(meshU_.skyHorizon, horizon.r, horizon.g, horizon.b);

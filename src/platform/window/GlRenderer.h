@@ -122,6 +122,7 @@ class GlRenderer {
     std::vector<float> uploadScratch_;
     float lightPos_[kMaxLights * 4] = {}, lightCol_[kMaxLights * 4] = {}, lightSpot_[kMaxLights * 4] = {};
     int lightCount_ = 0;
+    float localLightScale_ = 1; // point and spot lights: full in the dark, faint by day
     Stats stats_;
     uint64_t frame_ = 0;
 };
