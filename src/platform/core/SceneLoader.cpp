@@ -1,6 +1,9 @@
 #include "platform/core/SceneLoader.h"
 
 #include <charconv>
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Layers.h"
@@ -314,18 +317,38 @@ bool SceneBuilder::resolve() {
 }
 
 namespace {
-bool loadDoc(const std::string& relative, JsonDoc& doc, std::string& error) {
+// Scene files read before, by their path: a return to the menu builds from the documents parsed the first
+// time (half a megabyte of JSON) as long as the file's size and time of change are the same.
+struct ParsedFile {
+    std::filesystem::file_time_type changed;
+    uintmax_t size = 0;
+    std::shared_ptr<const JsonDoc> doc;
+};
+
+std::shared_ptr<const JsonDoc> loadDoc(const std::string& relative, std::string& error) {
+    static std::unordered_map<std::string, ParsedFile> parsed;
     auto path = AssetDatabase::instance().resolve(relative);
     if (!path) {
         error = "no file " + relative + " in the asset folders";
-        return false;
+        return nullptr;
     }
+    std::error_code ec;
+    const auto changed = std::filesystem::last_write_time(*path, ec);
+    const uintmax_t size = ec ? 0 : std::filesystem::file_size(*path, ec);
+    const std::string key = path->string();
+    if (!ec)
+        if (auto it = parsed.find(key);
+            it != parsed.end() && it->second.changed == changed && it->second.size == size)
+            return it->second.doc;
     std::string text;
     if (!readTextFile(*path, text)) {
-        error = "cannot read " + path->string();
-        return false;
+        error = "cannot read " + key;
+        return nullptr;
     }
-    return parseJsonDoc(std::move(text), path->string(), doc, error);
+    auto doc = std::make_shared<JsonDoc>();
+    if (!parseJsonDoc(std::move(text), key, *doc, error)) return nullptr;
+    if (!ec) parsed[key] = ParsedFile{changed, size, doc};
+    return doc;
 }
 
 } // namespace
@@ -336,7 +359,7 @@ bool SceneLoader::stageScene(const std::string& name, StagedObjects& out, std::s
         return false;
     }
     // Every file of the scene goes through one builder, so references may cross included files.
-    std::vector<std::unique_ptr<JsonDoc>> docs;
+    std::vector<std::shared_ptr<const JsonDoc>> docs;
     std::vector<std::string> files{"scenes/" + name + ".json"};
     LoadContext ctx;
     SceneBuilder builder(out, ctx, false);
@@ -346,8 +369,8 @@ bool SceneLoader::stageScene(const std::string& name, StagedObjects& out, std::s
         return false;
     };
     for (size_t f = 0; f < files.size(); ++f) {
-        auto doc = std::make_unique<JsonDoc>();
-        if (!loadDoc(files[f], *doc, error)) {
+        std::shared_ptr<const JsonDoc> doc = loadDoc(files[f], error);
+        if (!doc) {
             error = "cannot load scene '" + name + "': " + error;
             out = StagedObjects{};
             return false;

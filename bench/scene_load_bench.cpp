@@ -1,0 +1,30 @@
+// Loading each of the game's scenes headless, from an empty world: reading its files, building its objects,
+// waking its components. The menu is loaded again and again as a player coming back from races does.
+#include <benchmark/benchmark.h>
+
+#include "platform/app/GameLoop.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace {
+
+void BM_SceneLoad(benchmark::State& state, const char* scene) {
+    engine::Log::setEcho(false);
+    engine::GameOptions options;
+    options.prefsPath = ":memory:";
+    engine::GameLoop::configure(options);
+    for (auto _ : state) {
+        if (!engine::GameLoop::boot(scene)) return state.SkipWithError("the scene did not load");
+        state.PauseTiming();
+        engine::World::instance().reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_SceneLoad, Menu, "Menu")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, Track1, "Track1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, Track2, "Track2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, Track3, "Track3")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, City1, "City 1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, Pursuit, "Pursuit")->Unit(benchmark::kMillisecond);
+
+} // namespace
