@@ -2,6 +2,8 @@
 // parts of it (the wheels alone, a ray cast against the track).
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "platform/core/Asset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -51,6 +53,26 @@ void BM_PhysicsStep20Cars(benchmark::State& state) {
     World::instance().reset();
 }
 BENCHMARK(BM_PhysicsStep20Cars)->Unit(benchmark::kMicrosecond);
+
+// The whole fixed step with more and more cars: the cost per car ("perCar") should stay flat, since no work
+// of the step pairs every car with every other.
+void BM_PhysicsStepPerCar(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    if (!setUpTrack(cars)) return state.SkipWithError("the test track did not load");
+    std::vector<VehicleController*> placed;
+    for (auto* root : World::instance().activeScene().roots())
+        root->getComponentsInChildren(placed);
+    if (static_cast<int>(placed.size()) != cars) return state.SkipWithError("not every car was placed");
+    for (auto _ : state)
+        World::instance().frame(0.02);
+    state.counters["cars"] = cars;
+    // Seconds of step per car, shown with its SI prefix (10u is 10 microseconds).
+    state.counters["perCar"] =
+        benchmark::Counter(static_cast<double>(cars),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    World::instance().reset();
+}
+BENCHMARK(BM_PhysicsStepPerCar)->Arg(6)->Arg(12)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMicrosecond);
 
 // The physics step alone (the drivers' last inputs stay on the wheels).
 void BM_PhysicsOnly20Cars(benchmark::State& state) {
