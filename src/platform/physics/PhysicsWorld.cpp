@@ -66,6 +66,7 @@ void PhysicsWorld::createWorld() {
     broadphase_ = new btDbvtBroadphase();
     solver_ = new btSequentialImpulseConstraintSolver();
     world_ = new btDiscreteDynamicsWorld(dispatcher_, broadphase_, solver_, config_);
+    boxesStale_ = true;
     world_->setGravity(toBt(gravity));
 }
 
@@ -94,6 +95,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     c.record_ = rec.get();
     colliders_.push_back(std::move(rec));
     structureDirty_ = true;
+    boxesStale_ = true;
 }
 
 void PhysicsWorld::detachCollider(PhysicsColliderRecord& c) {
@@ -127,6 +129,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     colliders_.erase(
         std::find_if(colliders_.begin(), colliders_.end(), [rec](auto& p) { return p.get() == rec; }));
     structureDirty_ = true;
+    boxesStale_ = true;
     if (colliders_.empty() && bodies_.empty()) {
         pairs_.clear();
         lastPairs_.clear();
@@ -149,6 +152,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     rb.record_ = rec.get();
     bodies_.push_back(std::move(rec));
     structureDirty_ = true;
+    boxesStale_ = true;
     // Wheels enabled before their body existed join it now.
     std::vector<Wheel*> wheels;
     rb.gameObject().getComponentsInChildren(wheels);
@@ -191,6 +195,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     delete rec->compound;
     bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(), [rec](auto& p) { return p.get() == rec; }));
     structureDirty_ = true;
+    boxesStale_ = true;
     if (colliders_.empty() && bodies_.empty()) {
         pairs_.clear();
         lastPairs_.clear();
@@ -251,9 +256,11 @@ void PhysicsWorld::placeOwnObject(PhysicsColliderRecord& c) {
     btTransform tr(toBt(r), toBt(p));
     c.object->setWorldTransform(tr);
     c.object->setInterpolationWorldTransform(tr);
+    boxesStale_ = true;
 }
 
 void PhysicsWorld::rebuildBody(PhysicsBodyRecord& b) {
+    boxesStale_ = true;
     b.dirty = false;
     Rigidbody& rb = *b.rigidbody;
     Vec3 keepV = rb.pendingVelocity_, keepW = rb.pendingAngularVelocity_;
@@ -429,7 +436,9 @@ void PhysicsWorld::syncForQuery() {
             placeOwnObject(*c);
             c->collider->transform().hasChanged = false;
         }
+    if (!boxesStale_) return;
     world_->updateAabbs();
+    boxesStale_ = false;
 }
 
 // ------------------------------------------------------------------ the step
@@ -538,6 +547,8 @@ void PhysicsWorld::physicsStep(float dt) {
         }
     // One internal step of exactly dt: the accumulator never holds back time.
     world_->stepSimulation(dt, 1, dt);
+    // The step moved the bodies after it last measured their boxes.
+    boxesStale_ = true;
     ++steps;
     writeBack();
     for (auto& bp : bodies_)

@@ -92,8 +92,11 @@ class PhysicsWorld : public EngineSystem {
 
     void physicsStep(float dt) override;
 
-    // Brings the structure and static placements up to date outside a step (queries call it).
+    // Brings the structure and static placements up to date outside a step (queries call it). The bounding
+    // boxes are brought up to date only when something moved since the last time, not at every query.
     void syncForQuery();
+    // A collision object was placed by code (a body set to a position, a static collider moved).
+    void notePlaced() { boxesStale_ = true; }
     btDiscreteDynamicsWorld* dynamicsWorld() { return world_; }
     Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
     PhysicsBodyRecord* bodyOfObject(const btCollisionObject* object) const;
@@ -132,6 +135,7 @@ class PhysicsWorld : public EngineSystem {
     std::vector<std::unique_ptr<PhysicsBodyRecord>> bodies_;
     uint32_t nextId_ = 1;
     bool structureDirty_ = false;
+    bool boxesStale_ = true; // some object moved since the bounding boxes were last brought up to date
 
     // Contact pairs of this step and the last, sorted by (a, b) ids. Everything a callback needs is copied
     // out of Bullet while gathering, so callbacks may destroy or move anything.

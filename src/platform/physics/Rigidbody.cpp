@@ -117,6 +117,7 @@ void Rigidbody::setPosition(const Vec3& p) {
         tr.setOrigin(toBt(p + rotation() * centerOfMass));
         body_->setWorldTransform(tr);
         body_->setInterpolationWorldTransform(tr);
+        PhysicsWorld::instance().notePlaced();
     }
 }
 
@@ -126,6 +127,7 @@ void Rigidbody::setRotation(const Quat& q) {
         btTransform tr(toBt(q), toBt(position() + q * centerOfMass));
         body_->setWorldTransform(tr);
         body_->setInterpolationWorldTransform(tr);
+        PhysicsWorld::instance().notePlaced();
     }
 }
 

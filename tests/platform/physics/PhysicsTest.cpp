@@ -264,3 +264,36 @@ TEST_F(PhysicsTest, MovingAColliderByCodeIsSeenByTheNextQuery) {
 }
 
 } // namespace
+
+namespace {
+// The distance along +z from the origin to the first thing a ray meets, or -1.
+float rayDistance() {
+    RaycastHit hit;
+    return Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kDefaultRaycastLayers, hit) ? hit.distance
+                                                                                            : -1.0f;
+}
+} // namespace
+
+// Queries bring the bounding boxes up to date only after something moved: every way of moving a thing between
+// two queries must still be seen by the second.
+TEST_F(PhysicsTest, QueriesSeeEveryMoveSinceTheLastQuery) {
+    GameObject* wall = box("Wall", {0, 0, 10}, {2, 2, 2});
+    GameObject* crate = box("Crate", {0, 50, 30}, {2, 2, 2});
+    auto* body = crate->addComponent<Rigidbody>();
+    body->useGravity = false;
+    steps(1);
+    EXPECT_NEAR(rayDistance(), 9.0f, 1e-3f);
+    // A static collider moved by its transform.
+    wall->transform().setPosition({0, 0, 40});
+    EXPECT_NEAR(rayDistance(), 39.0f, 1e-3f);
+    // A body set to a place by code, between steps.
+    body->setPosition({0, 0, 20});
+    EXPECT_NEAR(rayDistance(), 19.0f, 1e-3f);
+    // A body moved by the step itself.
+    body->setVelocity({0, 0, 50});
+    steps(5);
+    EXPECT_NEAR(rayDistance(), 24.0f, 0.2f);
+    // A collider that joins the world.
+    box("Post", {0, 0, 6}, {2, 2, 2});
+    EXPECT_NEAR(rayDistance(), 5.0f, 1e-3f);
+}
