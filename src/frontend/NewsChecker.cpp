@@ -3,10 +3,11 @@
 #include "frontend/NewsReply.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/GameLoop.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Register.h"
-#include "platform/image/Picture.h"
+#include "platform/image/PictureDecoding.h"
 #include "platform/net/WebRequest.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -14,6 +15,16 @@
 #include "platform/ui/Image.h"
 
 using namespace engine;
+
+namespace {
+// Counts as work in flight for the runner's frame pacing for as long as it lives (the routine may end early).
+struct PacedWhileDecoding {
+    PacedWhileDecoding() { ++FramePacing::requestsInFlight; }
+    ~PacedWhileDecoding() { --FramePacing::requestsInFlight; }
+    PacedWhileDecoding(const PacedWhileDecoding&) = delete;
+    PacedWhileDecoding& operator=(const PacedWhileDecoding&) = delete;
+};
+} // namespace
 
 void NewsChecker::awake() {
     std::string url = Settings::get("news_url");
@@ -57,10 +68,17 @@ Routine NewsChecker::setImage(std::string url) {
     std::string why;
     if (download.failed()) {
         why = download.error();
+        download.releaseBody();
     } else {
-        decodePicture(download.bytes(), picture, why);
+        // Decoded off the game thread; until it is done the runner keeps game time to the wall clock, as it
+        // does for the download.
+        PictureDecoding decoding = PictureDecoding::start(download.bytes());
+        download.releaseBody();
+        PacedWhileDecoding paced;
+        co_await decoding;
+        picture = decoding.takePicture();
+        why = decoding.error();
     }
-    download.releaseBody();
     // A picture that did not arrive or does not decode leaves the panel as it was (hidden at its scene
     // scale), rather than growing an empty panel.
     if (picture.rgba.empty()) {
