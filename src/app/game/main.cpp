@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
 
     // Interactive play at the speed of the wall clock, paced by the display's refresh (or to 60 frames a
     // second where the driver cannot wait for it).
-    if (!engine::GameLoop::boot(engine::GameLoop::kFirstScene)) return 2;
+    if (!engine::GameLoop::boot(engine::GameLoop::firstScene())) return 2;
     const bool vsync = window.setVsync(true);
     constexpr auto kFrame = std::chrono::microseconds(16667);
     auto last = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 #include "platform/app/GameLoop.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/GameManifest.h"
 #include "platform/app/Settings.h"
 #include "platform/audio/AudioBus.h"
 #include "platform/core/Asset.h"
@@ -18,7 +19,6 @@ void GameLoop::configure(const GameOptions& options) {
     assets.clearRoots();
     for (const auto& r : options.assetRoots)
         assets.addRoot(r);
-    assets.addRoot(std::filesystem::path(RACEGAME_SOURCE_DIR) / "assets");
     auto settingsFile = assets.resolve("settings.json");
     if (settingsFile)
         Settings::load(settingsFile->string());
@@ -67,6 +67,10 @@ void GameLoop::frame(double dt) {
     PrefsStore::instance().tick(Time::unscaledTime());
     for (auto& work : betweenFrames())
         work();
+}
+
+const std::string& GameLoop::firstScene() {
+    return gameManifest().firstScene;
 }
 
 void GameLoop::shutdown() {

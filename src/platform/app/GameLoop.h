@@ -17,7 +17,8 @@ struct GameOptions {
 
 class GameLoop {
   public:
-    static constexpr const char* kFirstScene = "Intro";
+    // The game's first scene (GameManifest.h).
+    static const std::string& firstScene();
     // Settings, asset folders, the store; every program calls this once.
     static void configure(const GameOptions& options);
     // Empties the world and loads `scene`; false (with a console message) when it cannot be loaded.

@@ -1,5 +1,7 @@
 #include "platform/app/Settings.h"
 
+#include "platform/app/GameManifest.h"
+
 #include "platform/core/Asset.h"
 #include "platform/core/JsonDoc.h"
 #include "platform/core/Log.h"
@@ -12,20 +14,16 @@ std::map<std::string, std::string, std::less<>>& values() {
 }
 } // namespace
 
+GameManifest& gameManifest() {
+    static GameManifest game;
+    return game;
+}
+
 void Settings::loadDefaults() {
     auto& v = values();
     v.clear();
-    v["prefs_path"] = "";
-    v["platform"] = "desktop";
-    v["news_url"] = "";
-    v["probe_url"] = "";
-    v["ads_app_key"] = "";
-    v["ads_zone_rewarded"] = "";
-    v["ads_zone_interstitial"] = "";
-    v["market"] = "Myket";
-    v["market_url_myket"] = "";
-    v["market_url_cafebazaar"] = "";
-    v["open_url_schemes"] = "";
+    for (const auto& [key, value] : gameManifest().settingDefaults)
+        v[key] = value;
 }
 
 void Settings::load(const std::string& path) {

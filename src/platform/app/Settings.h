@@ -9,8 +9,9 @@ namespace engine {
 
 class Settings {
   public:
-    // Reads the settings file; a missing or bad file leaves the built-in defaults, with a console message.
+    // Reads the settings file; a missing or bad file leaves the game's defaults, with a console message.
     static void load(const std::string& path);
+    // The game's defaults alone (GameManifest.h).
     static void loadDefaults();
     static void set(const std::string& key, const std::string& value);
     static std::string get(std::string_view key);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/AssetLocation.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -18,13 +19,14 @@ AssetDatabase& AssetDatabase::instance() {
     return *db;
 }
 
+const std::filesystem::path& AssetDatabase::gameFolder() const {
+    if (!gameFolder_) gameFolder_ = locateGameAssets();
+    return *gameFolder_;
+}
+
 void AssetDatabase::addRoot(const std::filesystem::path& root) {
-    // Extra roots go before the project's own folder so that tests can add their own data.
-    std::filesystem::path project = std::filesystem::path(RACEGAME_SOURCE_DIR) / "assets";
-    auto pos = roots_.end();
-    if (!roots_.empty() && roots_.back() == project) pos = roots_.end() - 1;
-    roots_.insert(pos, root);
-    if (roots_.back() != project) roots_.push_back(project);
+    // Added folders are searched before the game's own, so that tests and `--assets` bring their own data.
+    roots_.push_back(root);
     cache_.clear();
 }
 
@@ -34,13 +36,11 @@ void AssetDatabase::clearRoots() {
 }
 
 std::optional<std::filesystem::path> AssetDatabase::resolve(const std::filesystem::path& relative) const {
-    std::vector<std::filesystem::path> search = roots_;
-    if (search.empty()) search.push_back(std::filesystem::path(RACEGAME_SOURCE_DIR) / "assets");
-    for (const auto& r : search) {
-        std::error_code ec;
-        auto p = r / relative;
-        if (std::filesystem::is_regular_file(p, ec)) return p;
-    }
+    std::error_code ec;
+    for (const auto& r : roots_)
+        if (auto p = r / relative; std::filesystem::is_regular_file(p, ec)) return p;
+    if (const auto& own = gameFolder(); !own.empty())
+        if (auto p = own / relative; std::filesystem::is_regular_file(p, ec)) return p;
     return std::nullopt;
 }
 

@@ -39,10 +39,13 @@ class AssetDatabase {
     using Loader = std::function<std::shared_ptr<Asset>(const std::string& name, std::string& error)>;
     static AssetDatabase& instance();
 
-    // Folders searched in order for asset files; the project's assets folder is always last.
+    // Folders searched in order for asset files, before the game's own assets folder, which is always last.
     void addRoot(const std::filesystem::path& root);
+    // Forgets the added folders; the game's own folder stays.
     void clearRoots();
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
+    // The game's own assets folder, found on first use from where the program is (see AssetLocation.h).
+    const std::filesystem::path& gameFolder() const;
     // The first existing file at `relative` under the roots.
     std::optional<std::filesystem::path> resolve(const std::filesystem::path& relative) const;
 
@@ -59,6 +62,7 @@ class AssetDatabase {
     void clearCache() { cache_.clear(); }
 
   private:
+    mutable std::optional<std::filesystem::path> gameFolder_;
     std::vector<std::filesystem::path> roots_;
     std::unordered_map<std::string, Loader> loaders_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;

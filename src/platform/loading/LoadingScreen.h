@@ -4,6 +4,7 @@
 // loading scene leads back to the menu, destroying every object (the kept ones too) first.
 #include <string>
 
+#include "platform/app/GameManifest.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -25,8 +26,8 @@ class LoadingScreen : public Component {
     Ref<ProgressBar> bar;
     Ref<Text> percent;
     float seconds = 1.0f; // unscaled: a drive scene may leave the time scale slowed
-    std::string fallbackScene =
-        "Menu";         // where the screen leads when nothing was asked for or the scene is missing
+    // Where the screen leads when nothing was asked for or the scene is missing: the game's menu.
+    std::string fallbackScene = gameManifest().menuScene;
     std::string target; // the scene this screen is loading
     float progress = 0;
 

@@ -110,7 +110,7 @@ Out prefs(ScenarioRunner&, const CommandArgs& a, std::string& message) {
 }
 
 Out start(ScenarioRunner& runner, const CommandArgs& a, std::string& message) {
-    std::string scene = a.empty() ? GameLoop::kFirstScene : a[0];
+    std::string scene = a.empty() ? GameLoop::firstScene() : a[0];
     if (!runner.boot(scene)) return unusable(message, "cannot start at scene '" + scene + "'");
     return Out::Ok;
 }

@@ -122,7 +122,7 @@ int ScenarioRunner::runText(const std::string& text, const std::string& name) {
 int ScenarioRunner::runDemo() {
     auto demo = AssetDatabase::instance().resolve("demo/demo.scn");
     if (demo && !options_.frames) return runFile(demo->string());
-    if (!GameLoop::boot(GameLoop::kFirstScene)) return 2;
+    if (!GameLoop::boot(GameLoop::firstScene())) return 2;
     started_ = true;
     long frames = options_.frames.value_or(600);
     advance(frames);
@@ -144,7 +144,7 @@ void ScenarioRunner::unusable(const ScriptLine& line, const std::string& message
 }
 
 bool ScenarioRunner::ensureStarted() {
-    return started_ || boot(GameLoop::kFirstScene);
+    return started_ || boot(GameLoop::firstScene());
 }
 
 bool ScenarioRunner::boot(const std::string& scene) {

@@ -27,7 +27,6 @@ class LoadingScreenTest : public ::testing::Test {
         auto& assets = AssetDatabase::instance();
         assets.clearRoots();
         assets.addRoot(dir);
-        assets.addRoot(std::filesystem::path(RACEGAME_SOURCE_DIR) / "assets");
         w.reset();
         LoadingScreen::takeRequest();
     }

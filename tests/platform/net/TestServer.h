@@ -21,7 +21,7 @@ class TestServer {
     explicit TestServer(std::vector<std::string> args = {}) {
         int out[2];
         if (pipe(out) != 0) return;
-        std::string script = std::string(RACEGAME_SOURCE_DIR) + "/tests/platform/net/web_server.py";
+        std::string script = std::string(RACEGAME_TESTS_DIR) + "/platform/net/web_server.py";
         std::vector<std::string> all{"python3", script};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
