@@ -15,14 +15,11 @@ mount, front and rear lamp places (for the head lamps' lights). Run: python3 too
 garage generator calls it too). The output is committed; edit this script, not the files.
 """
 import math
-import pathlib
-import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import glb  # noqa: E402
+import glb  # tools/: the folder of the running script
+import scenelib
 
-ROOT_DIR = pathlib.Path(__file__).resolve().parent.parent
-OUT = ROOT_DIR / "assets/meshes/cars"
+GENERATOR = "tools/car_models.py"  # what the models name as their generator, however the script is run
 
 WHEEL_X, WHEEL_Y, WHEEL_Z, WHEEL_R = 0.8, 0.35, 1.3, 0.35
 TYRE_WIDTH = 0.25
@@ -385,15 +382,14 @@ def turntable():
 
 
 def write_all():
-    OUT.mkdir(parents=True, exist_ok=True)
     for shape in SHAPES:
         model, _ = car_model(shape)
-        model.write(OUT / f"{shape}.glb")
+        scenelib.write_bytes(f"assets/meshes/cars/{shape}.glb", model.to_bytes(GENERATOR))
     for name, (builder, mat) in wheel_meshes().items():
         m = glb.Model()
         m.add(name, builder, m.material(**mat))
-        m.write(OUT / f"{name}.glb")
-    turntable().write(ROOT_DIR / "assets/meshes/garage/disc_y.glb")
+        scenelib.write_bytes(f"assets/meshes/cars/{name}.glb", m.to_bytes(GENERATOR))
+    scenelib.write_bytes("assets/meshes/garage/disc_y.glb", turntable().to_bytes(GENERATOR))
 
 
 if __name__ == "__main__":

@@ -12,12 +12,8 @@ Order in the file: the HUD canvas and StopGame come before "Main Camera" (CityRu
 exist when the car is built in CityRunStarter's start-up. The scene has no count-down: the car's template
 starts its engine, and the player drives at once.
 """
-import sys
-import pathlib
-
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from gen_tracks import (BRAKE_FACE, GAS_FACE, STEER_FACE, STEER_LEFT, STEER_RIGHT, game_buttons,  # noqa: E402
-                        hold, mesh, panel_text, r3, write)
+from gen_tracks import (BRAKE_FACE, GAS_FACE, STEER_FACE, STEER_LEFT, STEER_RIGHT, game_buttons,
+                        hold, mesh, panel_text, r3, write)  # tools/: the folder of the running script
 
 BLOCKS = 5          # blocks along each side
 BLOCK = 60.0        # m, a block with its pavement

@@ -11,8 +11,7 @@
 
 Run from anywhere: python3 tools/gen_menu_garage.py. The output is committed; edit this script, not the
 files. The orbit cameras on "Main Camera1" and the profile's components on "Canvas" come from
-tools/gen_menu_profile.py (camera_components(), canvas_components()); the profile's only once
-assets/scenes/menu/profile.json holds the profile's objects, so run this script again after that one.
+tools/gen_menu_profile.py (camera_components(), canvas_components()).
 
 Start-up order. The engine starts components in creation order, which is the order of the objects in the
 scene files, and Menu.json includes menu/profile.json before menu/garage.json. So the experience bar
@@ -22,39 +21,11 @@ comes before "CustmizeTool": the car on show exists, and `CarIndex` is set, when
 checks the rims, spoilers and tuning of that car. "Canvas" comes last, so the profile shows the guest name
 that the first run has just chosen.
 """
-import json
 import math
-import pathlib
-import sys
 
 import car_models  # tools/: the folder of the running script
-import pngfile
-
-ROOT_DIR = pathlib.Path(__file__).resolve().parent.parent
-ASSETS = ROOT_DIR / "assets"
-
-sys.path.insert(0, str(ROOT_DIR / "tools"))
-try:
-    import gen_menu_profile as profile  # the profile's and the orbit cameras' components
-except ImportError:
-    profile = None
-
-
-def _profile_in_menu():
-    """The profile's objects are in the menu only once profile.json holds them; before that the profile's
-    components on "Canvas" would point at nothing."""
-    try:
-        data = json.loads((ASSETS / "scenes/menu/profile.json").read_text(encoding="utf-8"))
-    except (OSError, ValueError):
-        return False
-    return bool(data.get("objects"))
-
-
-PROFILE_IN_MENU = profile is not None and _profile_in_menu()
-
-# Physics components go into the car templates and the floor once the engine has them.
-HAS_PHYSICS = (ROOT_DIR / "src/platform/vehicle/VehicleController.h").exists() and \
-    (ROOT_DIR / "src/platform/physics/Wheel.h").exists()
+import gen_menu_profile as profile  # the profile's and the orbit cameras' components
+import scenelib
 
 STORE = "CustmizeTool#CustomStore"
 SELECT = "Main Camera1#CarSelect"
@@ -186,7 +157,7 @@ def rgba(c, a=1.0):
 
 def png(width, height, pixel):
     """A picture from a function giving the RGBA of each pixel."""
-    return pngfile.png(width, height, (bytes(v for x in range(width) for v in pixel(x, y)) for y in range(height)))
+    return scenelib.png_of(width, height, pixel)
 
 
 def sticker_pixel(kind):
@@ -422,15 +393,14 @@ def car_template(i):
     for wname, t in WHEEL_NAMES:
         x, y, z = TYRE_PLACES[t]
         w = {"name": wname, "position": [x, y + 0.2, z]}
-        if HAS_PHYSICS:
-            here = f"WheelColliders/{wname}"
-            w["components"] = [{"type": "Wheel", "fields": {
-                "radius": 0.35, "mass": 20, "suspensionDistance": STOCK_SUSPENSION[0 if t in (0, 2) else 1],
-                "model": f"{under}{TYRE_NAMES[t]}"}},
-                {"type": "WheelSkid", "fields": {"Smoke": f"{here}/Smoke#ParticleSystem",
-                                                 "Dust": f"{here}/Dust#ParticleSystem"}}]
-            w["children"] = [tyre_effect("Smoke", (0.82, 0.82, 0.84, 0.45)),
-                             tyre_effect("Dust", (0.55, 0.46, 0.32, 0.5))]
+        here = f"WheelColliders/{wname}"
+        w["components"] = [{"type": "Wheel", "fields": {
+            "radius": 0.35, "mass": 20, "suspensionDistance": STOCK_SUSPENSION[0 if t in (0, 2) else 1],
+            "model": f"{under}{TYRE_NAMES[t]}"}},
+            {"type": "WheelSkid", "fields": {"Smoke": f"{here}/Smoke#ParticleSystem",
+                                             "Dust": f"{here}/Dust#ParticleSystem"}}]
+        w["children"] = [tyre_effect("Smoke", (0.82, 0.82, 0.84, 0.45)),
+                         tyre_effect("Dust", (0.55, 0.46, 0.32, 0.5))]
         wheels_data.append(w)
     children = body
     if layout == "Chassis":
@@ -450,18 +420,16 @@ def car_template(i):
         "playOnAwake": False, "emissionRate": 0, "startLifetime": 0.35, "startSpeed": 7, "startSize": 0.1,
         "maxParticles": 120, "startColor": [1.0, 0.72, 0.25, 1.0], "worldSpace": True, "gravityModifier": 1.0,
         "spread": 0.9, "stretch": 0.025}}]})
-    components = [{"type": "ScrapeSparks", "fields": {"Sparks": "Sparks#ParticleSystem"}}]
-    if HAS_PHYSICS:
-        components += [
-            {"type": "Rigidbody", "fields": {"mass": 1200}},
-            {"type": "BoxCollider", "fields": {"center": [0, 0.8, 0], "size": [1.8, 0.8, 4.2]}},
-            {"type": "VehicleController", "fields": {"topSpeed": top, "engineTorque": torque, "steerHelper": steer,
-                                                     "startEngineOnCreate": True}},
-        ]
+    components = [
+        {"type": "ScrapeSparks", "fields": {"Sparks": "Sparks#ParticleSystem"}},
+        {"type": "Rigidbody", "fields": {"mass": 1200}},
+        {"type": "BoxCollider", "fields": {"center": [0, 0.8, 0], "size": [1.8, 0.8, 4.2]}},
+        {"type": "VehicleController", "fields": {"topSpeed": top, "engineTorque": torque, "steerHelper": steer,
+                                                 "startEngineOnCreate": True}},
+    ]
     descriptor = {"CarNumber": i, "Body": f"material:cars/car{i}_body", "SpoilerPoint": "SpoilerPoint",
                   "CarTypeString": cls}
-    if HAS_PHYSICS:
-        descriptor["Wheels"] = [f"WheelColliders/{w}#Wheel" for w, _ in WHEEL_NAMES]
+    descriptor["Wheels"] = [f"WheelColliders/{w}#Wheel" for w, _ in WHEEL_NAMES]
     components.append({"type": "WheelColliderSelector", "fields": descriptor})
     return {"name": f"Car{i}", "tag": "Player", "components": components, "children": children}
 
@@ -780,7 +748,7 @@ def dialog(name, message):
 
 
 def canvas():
-    comps = profile.canvas_components() if PROFILE_IN_MENU else []
+    comps = profile.canvas_components()
     return {"name": "Canvas", "rect": rect((0.5, 0.5), (0, 0), (1280, 720)), "components": comps,
             "children": [header(), main_panel(), customize_panel(),
                          dialog("FirstDialog", "Welcome: 3000 coins and 15 fuel to start"),
@@ -831,9 +799,8 @@ def garage_environment():
         ] + [mesh(f"LightBand{k}", "primitive:cube", "material:garage/light", pos, size)
              for k, (pos, size) in enumerate([((0, 2.6, 14.8), (29.5, 0.12, 0.1)), ((0, 2.6, -14.8), (29.5, 0.12, 0.1)),
                                               ((-14.8, 2.6, 0), (0.1, 0.12, 29.5)), ((14.8, 2.6, 0), (0.1, 0.12, 29.5))])]})
-    ground = {"name": "Ground", "position": [0, -0.5, 0]}
-    if HAS_PHYSICS:
-        ground["components"] = [{"type": "BoxCollider", "fields": {"size": [40, 1, 40]}}]
+    ground = {"name": "Ground", "position": [0, -0.5, 0],
+              "components": [{"type": "BoxCollider", "fields": {"size": [40, 1, 40]}}]}
     return {"name": "Garage", "children": backdrops + [
         mesh("ReflectionProbe", "primitive:sphere", "material:garage/reflection", (0, 6, 0), (0.5, 0.5, 0.5)),
         ground,
@@ -920,7 +887,7 @@ def garage_scene():
         "AccTuneT": f"{tune}/AccTuneT#Text",
         "GripTuneT": f"{tune}/GripTuneT#Text",
     }
-    camera_components = profile.camera_components(ORBIT_DISTANCE) if profile else []
+    camera_components = profile.camera_components(ORBIT_DISTANCE)
     env = garage_environment()
     # The reflection object belongs to garages 2 and 3; garage 1 shows first.
     env["children"][len(GARAGES)]["active"] = False
@@ -938,37 +905,28 @@ def garage_scene():
 
 # --------------------------------------------------------------------------- writing
 
-def write_json(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
-
-
 def main():
     for name, data in shaders().items():
-        write_json(ASSETS / f"shaders/{name}.json", data)
+        scenelib.write_json(f"assets/shaders/{name}.json", data)
     for name, data in materials().items():
-        write_json(ASSETS / f"materials/{name}.json", data)
-    (ASSETS / "textures/cars").mkdir(parents=True, exist_ok=True)
-    (ASSETS / "textures/cars/body_base.png").write_bytes(png(4, 4, lambda x, y: (255, 255, 255, 255)))
-    (ASSETS / "textures/stickers").mkdir(parents=True, exist_ok=True)
-    (ASSETS / "sprites/stickers").mkdir(parents=True, exist_ok=True)
+        scenelib.write_json(f"assets/materials/{name}.json", data)
+    scenelib.write_bytes("assets/textures/cars/body_base.png", png(4, 4, lambda x, y: (255, 255, 255, 255)))
     for name in STICKERS:
         picture = png(64, 64, sticker_pixel(name))
-        (ASSETS / f"textures/stickers/{name}.png").write_bytes(picture)
-        (ASSETS / f"sprites/stickers/{name}.png").write_bytes(picture)  # on the sticker buttons
-    (ASSETS / "sprites/icons").mkdir(parents=True, exist_ok=True)
+        scenelib.write_bytes(f"assets/textures/stickers/{name}.png", picture)
+        scenelib.write_bytes(f"assets/sprites/stickers/{name}.png", picture)  # on the sticker buttons
     for name in ("coin", "gem", "fuel"):
-        (ASSETS / f"sprites/icons/{name}.png").write_bytes(png(48, 48, icon_pixel(name)))
+        scenelib.write_bytes(f"assets/sprites/icons/{name}.png", png(48, 48, icon_pixel(name)))
     for i in range(len(CARS)):
-        write_json(ASSETS / f"templates/cars/car{i}.json", car_template(i))
+        scenelib.write_json(f"assets/templates/cars/car{i}.json", car_template(i))
     for k, (name, _, _) in enumerate(RIMS):
-        write_json(ASSETS / f"templates/rims/{name}.json", rim_template(k))
+        scenelib.write_json(f"assets/templates/rims/{name}.json", rim_template(k))
     for k, (name, _, _, _) in enumerate(SPOILERS):
-        write_json(ASSETS / f"templates/spoilers/{name}.json", spoiler_template(k))
+        scenelib.write_json(f"assets/templates/spoilers/{name}.json", spoiler_template(k))
     # The body models, the tyre and the unit cylinders for the hubs, the rims' parts and the turntable.
     car_models.write_all()
-    write_json(ASSETS / "anims/garage_popup.json", popup_clip())
-    write_json(ASSETS / "scenes/menu/garage.json", garage_scene())
+    scenelib.write_json("assets/anims/garage_popup.json", popup_clip())
+    scenelib.write_json("assets/scenes/menu/garage.json", garage_scene())
 
 
 if __name__ == "__main__":

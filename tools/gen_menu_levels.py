@@ -5,9 +5,8 @@ Run from anywhere: python3 tools/gen_menu_levels.py. The output is committed; ed
 """
 import json
 import math
-import pathlib
 
-import pngfile  # tools/: the folder of the running script
+import scenelib  # tools/: the folder of the running script
 import wheel_face
 
 LEVELS = 60
@@ -269,11 +268,8 @@ def dump(value, indent=0, width=140):
 
 
 def main():
-    assets = pathlib.Path(__file__).resolve().parent.parent / "assets"
-    out = assets / "scenes" / "menu" / "levels.json"
-    out.write_text(dump(scene()) + "\n", encoding="utf-8")
-    (assets / "sprites" / "adverts").mkdir(parents=True, exist_ok=True)
-    (assets / "sprites" / "adverts" / "fortune_wheel.png").write_bytes(wheel_face.wheel_png())
+    out = scenelib.write_json("assets/scenes/menu/levels.json", scene(), dumps=dump)
+    scenelib.write_bytes("assets/sprites/adverts/fortune_wheel.png", wheel_face.wheel_png())
     print(f"wrote {out}")
 
 

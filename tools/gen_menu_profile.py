@@ -6,14 +6,9 @@ Run from anywhere: python3 tools/gen_menu_profile.py. The output is committed; e
 files (and the test scene tests/data/assets/scenes/ProfileStandIn.json). The components that sit on objects of the garage's file ("Canvas", "Main Camera1") come from
 canvas_components() and camera_components(), which tools/gen_menu_garage.py appends to those objects.
 """
-import json
 import math
-import pathlib
 
-import pngfile  # tools/: the folder of the running script
-
-ROOT_DIR = pathlib.Path(__file__).resolve().parent.parent
-ASSETS = ROOT_DIR / "assets"
+import scenelib  # tools/: the folder of the running script
 
 AVATARS = 6
 AVATAR_PIXELS = 64
@@ -256,7 +251,7 @@ def camera_components(distance=6.5):
 # --------------------------------------------------------------------------- pictures
 
 def png(width, height, rows, alpha=False):
-    return pngfile.png(width, height, rows, alpha)
+    return scenelib.png(width, height, rows, alpha)
 
 
 def avatar_png(i):
@@ -289,11 +284,6 @@ def gear_png(n=48):
     return png(n, n, rows, alpha=True)
 
 
-def write_json(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
-
-
 def stand_in_scene():
     """A test scene of this file's objects with small stand-ins for the garage's "CustmizeTool", "Canvas"
     and "Main Camera1", so that the profile, settings, experience bar and cameras are tested on their own. The menu's objects
@@ -316,15 +306,12 @@ def menu_objects():
 
 
 def main():
-    write_json(ASSETS / "scenes/menu/profile.json", {"objects": menu_objects()})
-    write_json(ROOT_DIR / "tests/data/assets/scenes/ProfileStandIn.json", stand_in_scene())
-    write_json(ASSETS / "anims/xp_levelup.json", levelup_clip())
-    (ASSETS / "sprites/icons").mkdir(parents=True, exist_ok=True)
-    (ASSETS / "sprites/icons/settings.png").write_bytes(gear_png())
+    scenelib.write_json("assets/scenes/menu/profile.json", {"objects": menu_objects()})
+    scenelib.write_json("tests/data/assets/scenes/ProfileStandIn.json", stand_in_scene())
+    scenelib.write_json("assets/anims/xp_levelup.json", levelup_clip())
+    scenelib.write_bytes("assets/sprites/icons/settings.png", gear_png())
     for i in range(AVATARS):
-        path = ASSETS / f"sprites/avatar{i}.png"
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(avatar_png(i))
+        scenelib.write_bytes(f"assets/sprites/avatar{i}.png", avatar_png(i))
 
 
 if __name__ == "__main__":

@@ -2,8 +2,7 @@
 """Writes the pursuit kit's content: the scene "Pursuit", its car, helicopter and particle templates, the
 materials, the dentable body meshes and the sound clips.
 
-    tools/gen_pursuit.py            # writes under assets/
-    tools/gen_pursuit.py --check    # fails when a committed file differs from what would be written
+    tools/gen_pursuit.py            # writes under assets/ (and the test scenes under tests/data/assets/)
 
 The town: a flat grid of streets on a height-field terrain that rises into hills outside it, blocks of
 buildings between the streets, three routes of 16 waypoints each (the ring road that traffic and the car
@@ -11,15 +10,9 @@ on the run lap, the police beat around the north square, and the user car's loop
 square and back south, out of police range), the user car, four traffic cars, the car on the run, two
 police cars with light bars, the patrol helicopter, the follow and map cameras, the displays and a spawner.
 """
-import json
 import math
-import os
-import sys
 
-import pngfile  # tools/: the folder of the running script
-
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-OUT = {}  # relative path -> JSON text
+import scenelib  # tools/: the folder of the running script
 
 # Tyre-grip base stiffness. The driving step divides it by the slip reducers and widens the sideways curve
 # with the steering value, so on this engine's wheel (slip ratio forward, slip angle in radians sideways)
@@ -32,8 +25,7 @@ HIT_LAYER = (1 << LAYERS["Car"]) | (1 << LAYERS["Obstacle"])
 
 
 def write(rel, data, compact=False):
-    OUT[rel] = (json.dumps(data, ensure_ascii=False, separators=(",", ":")) if compact else
-                json.dumps(data, indent=1, ensure_ascii=False)) + "\n"
+    scenelib.write_json(rel, data, compact)
 
 
 def r3(v):
@@ -82,7 +74,7 @@ def box_mesh(sx, sy, sz, cy, n):
 
 def png(width, height, rgba):
     """An 8-bit RGBA picture as PNG bytes; `rgba` holds the rows top first."""
-    return pngfile.png_flat(width, height, rgba)
+    return scenelib.png_flat(width, height, rgba)
 
 
 def star_sprite(size=64, samples=4):
@@ -107,7 +99,7 @@ def star_sprite(size=64, samples=4):
             cover = sum(inside(x + (i + 0.5) / samples, y + (j + 0.5) / samples)
                         for i in range(samples) for j in range(samples))
             pixels += bytes([255, 255, 255, round(255 * cover / samples ** 2)])
-    OUT["assets/sprites/pursuit/star.png"] = png(size, size, pixels)
+    scenelib.write_bytes("assets/sprites/pursuit/star.png", png(size, size, pixels))
 
 
 def terrain_mesh(res, heights):
@@ -807,29 +799,7 @@ def main():
     sounds()
     templates()
     scene()
-    check = "--check" in sys.argv
-    stale = []
-    for rel, data in OUT.items():
-        path = os.path.join(ROOT, rel)
-        data = data if isinstance(data, bytes) else data.encode("utf-8")
-        if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        stale.append(rel)
-            except OSError:
-                stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-    if stale:
-        print("out of date (run tools/gen_pursuit.py):", *stale, sep="\n  ")
-        return 1
-    if not check:
-        print(f"wrote {len(OUT)} files")
-    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -22,16 +22,11 @@ opponents' slots behind it, in single file in the right-hand lane. The other ent
 filter before the first frame. The cars kept for a "Khareji" player (5, 6, 9, 11, 12) and for an "Irani"
 one (11, 14, 15, 17, 18) are of that class; car 11 is kept for both.
 """
-import json
 import math
-import pathlib
 
 import car_models  # tools/: the folder of the running script
 import course_dressing
-import pngfile
-
-ROOT_DIR = pathlib.Path(__file__).resolve().parent.parent
-ASSETS = ROOT_DIR / "assets"
+import scenelib
 
 ROAD_WIDTH = 16.0
 WALL_GAP = 1.0          # from the road's edge to the wall, m
@@ -185,22 +180,16 @@ def r3(v):
 # --------------------------------------------------------------------------- asset files
 
 def write(rel, data, compact=False):
-    path = ASSETS / rel
-    path.parent.mkdir(parents=True, exist_ok=True)
-    text = json.dumps(data, ensure_ascii=False, separators=(",", ":")) if compact else \
-        json.dumps(data, ensure_ascii=False, indent=1)
-    path.write_text(text + "\n", encoding="utf-8")
+    scenelib.write_json("assets/" + rel, data, compact)
 
 
 def write_bytes(rel, data):
-    path = ASSETS / rel
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(data)
+    scenelib.write_bytes("assets/" + rel, data)
 
 
 def png(width, height, rgba):
     """An 8-bit RGBA picture as PNG bytes; `rgba` holds the rows top first."""
-    return pngfile.png_flat(width, height, rgba)
+    return scenelib.png_flat(width, height, rgba)
 
 
 def lamp_texture(cell=32):
@@ -247,8 +236,6 @@ def small_assets():
     write_bytes("textures/race/lamps.png", lamp_texture())
     for k, name in enumerate(("lamp_red", "lamp_yellow", "lamp_green", "lamp_off")):
         write(f"sprites/race/{name}.json", {"texture": "texture:race/lamps", "rect": [32 * k, 0, 32, 32]})
-    for k, length in enumerate((142.0, 165.5, 131.0, 178.0, 150.5)):
-        write(f"audio/race/music_{k + 1}.json", {"length": length, "frequency": 44100, "channels": 2})
     write("anims/race/finish_window.json", {
         "length": 0.5,
         "tracks": [{"property": "scale", "keys": [[0, 0, 0, 0], [0.5, 1, 1, 1]]}]})

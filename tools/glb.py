@@ -11,6 +11,8 @@ import math
 import pathlib
 import struct
 
+import scenelib  # tools/: the folder of the running script
+
 
 def _pad(data, fill=b"\0"):
     return data + fill * (-len(data) % 4)
@@ -53,7 +55,7 @@ class Model:
         colours = builder.c if getattr(builder, "c", None) and any(c != (1, 1, 1, 1) for c in builder.c) else None
         self.mesh(name, builder.v, builder.t, builder.n, builder.uv, material, colours)
 
-    def to_bytes(self):
+    def to_bytes(self, generator=None):
         blob = bytearray()
         views, accessors = [], []
 
@@ -102,7 +104,7 @@ class Model:
         for png in self.images:
             images.append({"bufferView": view(png), "mimeType": "image/png"})
             textures.append({"source": len(images) - 1, "sampler": 0})
-        doc = {"asset": {"version": "2.0", "generator": "racegame tools/glb.py"},
+        doc = {"asset": {"version": "2.0", "generator": generator or scenelib.generator()},
                "scene": 0, "scenes": [{"nodes": list(range(len(nodes)))}], "nodes": nodes, "meshes": meshes,
                "accessors": accessors, "bufferViews": views, "buffers": [{"byteLength": len(_pad(bytes(blob)))}]}
         if self.materials:
@@ -118,10 +120,10 @@ class Model:
         out += struct.pack("<I4s", len(body), b"BIN\0") + body
         return out
 
-    def write(self, path):
-        path = pathlib.Path(path)
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(self.to_bytes())
+    def write(self, path, generator=None):
+        """Writes the model at `path`, a place inside the project, or under the generators' output folder."""
+        rel = pathlib.Path(path).resolve().relative_to(scenelib.ROOT)
+        scenelib.write_bytes(rel, self.to_bytes(generator))
 
 
 def _unit(v):

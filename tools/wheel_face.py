@@ -2,7 +2,7 @@
 written along its middle, a rim and a hub. Drawn pixel by pixel so that the generator needs no font file."""
 import math
 
-import pngfile
+import scenelib
 
 # 5 x 7 digits, a row a string
 DIGITS = {
@@ -51,4 +51,4 @@ def wheel_png(n=256):
             ink = _ink(label, along - centre, across)
             row += bytes((255, 255, 255, 255) if ink else colour + (255,))
         rows.append(bytes(row))
-    return pngfile.png(n, n, rows)
+    return scenelib.png(n, n, rows)

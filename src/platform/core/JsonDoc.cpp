@@ -189,6 +189,8 @@ bool parseJsonDoc(std::string text, const std::string& file, JsonDoc& out, std::
         error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what;
         return false;
     }
+    if (auto it = out.root.find("generator"); out.root.is_object() && it != out.root.end() && it->is_string())
+        out.root.erase(it);
     return true;
 }
 

@@ -29,7 +29,9 @@ struct JsonDoc {
 
 constexpr int kMaxJsonDepth = 64;
 
-// Parses text; on failure false with "file:line:column: message" in error.
+// Parses text; on failure false with "file:line:column: message" in error. A generated file names the tool
+// that writes it under the top-level text "generator": that is for the people who edit it, so the document
+// leaves it out.
 bool parseJsonDoc(std::string text, const std::string& file, JsonDoc& out, std::string& error);
 
 } // namespace engine

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Regenerates every generated file into a scratch folder and compares it with the committed one. The
+generators run from a copy of tools/ alone, so one that reads anything outside tools/ fails here.
+
+    python3 tools/check_generated.py     # exit 1, with the files named, when anything differs
+
+A difference means a generator was changed without running it, or a generated file was edited by hand: run
+the generator named in the file ("generator" key, or a PNG's "Software" text) and commit what it writes. A
+committed file that names a generator which no longer writes it is reported too.
+"""
+import json
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+TOOLS = pathlib.Path(__file__).resolve().parent
+ROOT = TOOLS.parent
+CONTENT = ("assets", "tests/data/assets")
+
+
+def regenerate(scratch, out):
+    tools = scratch / "tools"
+    shutil.copytree(TOOLS, tools, ignore=shutil.ignore_patterns("__pycache__"))
+    for tool in sorted(tools.glob("gen_*.py")):
+        run = subprocess.run([sys.executable, "-B", str(tool), "--out", str(out)], cwd=scratch,
+                             capture_output=True, text=True)
+        if run.returncode != 0:
+            sys.exit(f"{tool.name} failed:\n{run.stdout}{run.stderr}")
+
+
+def named_generator(path):
+    try:
+        data = json.loads(path.read_text(encoding="utf-8"))
+    except (OSError, ValueError):
+        return None
+    return data.get("generator") if isinstance(data, dict) else None
+
+
+def main():
+    problems = []
+    with tempfile.TemporaryDirectory() as tmp:
+        out = pathlib.Path(tmp) / "out"
+        regenerate(pathlib.Path(tmp), out)
+        written = sorted(p.relative_to(out) for p in out.rglob("*") if p.is_file())
+        for rel in written:
+            committed = ROOT / rel
+            if not committed.is_file():
+                problems.append(f"not committed: {rel}")
+            elif committed.read_bytes() != (out / rel).read_bytes():
+                problems.append(f"differs from its generator's output: {rel}")
+        written = set(written)
+        for folder in CONTENT:
+            for path in sorted((ROOT / folder).rglob("*.json")):
+                rel = path.relative_to(ROOT)
+                tool = named_generator(path)
+                if tool and rel not in written:
+                    problems.append(f"names {tool}, which no longer writes it: {rel}")
+    for p in problems:
+        print(p)
+    print(f"{len(written)} generated files checked, {len(problems)} out of date")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
