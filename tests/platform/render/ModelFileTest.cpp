@@ -101,8 +101,7 @@ TEST_F(ModelFileTest, CarModelsHoldEveryPartWithOutwardFacesAndTheirOwnMaterials
 
 TEST_F(ModelFileTest, BrokenFilesAreRefusedWithTheirReason) {
     const std::string real = [] {
-        std::ifstream in(std::filesystem::path(RACEGAME_SOURCE_DIR) / "assets/meshes/cars/tyre.glb",
-                         std::ios::binary);
+        std::ifstream in(AssetDatabase::instance().gameFolder() / "meshes/cars/tyre.glb", std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }();
     ASSERT_GT(real.size(), 1000u);
