@@ -2,6 +2,11 @@
 """Regenerates every generated file into a scratch folder and compares it with the committed one. The
 generators run from a copy of tools/ alone, so one that reads anything outside tools/ fails here.
 
+The generators checked are the tools/gen_*.py written in Python alone, which write through tools/scenelib.py
+(scenes, templates, materials, meshes, pictures). Sound and music renderers hand their work to outside
+programs (subprocess), whose output is not byte-for-byte repeatable (an Ogg encoder stamps each stream with
+a random serial number), and stay out.
+
     python3 tools/check_generated.py     # exit 1, with the files named, when anything differs
 
 A difference means a generator was changed without running it, or a generated file was edited by hand: run
@@ -20,10 +25,14 @@ ROOT = TOOLS.parent
 CONTENT = ("assets", "tests/data/assets")
 
 
+def checked_generators(folder):
+    return [t for t in sorted(folder.glob("gen_*.py")) if "subprocess" not in t.read_text(encoding="utf-8")]
+
+
 def regenerate(scratch, out):
     tools = scratch / "tools"
     shutil.copytree(TOOLS, tools, ignore=shutil.ignore_patterns("__pycache__"))
-    for tool in sorted(tools.glob("gen_*.py")):
+    for tool in checked_generators(tools):
         run = subprocess.run([sys.executable, "-B", str(tool), "--out", str(out)], cwd=scratch,
                              capture_output=True, text=True)
         if run.returncode != 0:
