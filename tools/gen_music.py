@@ -10,16 +10,17 @@ Needs (tool only, not the game's build): python3, fluidsynth, fluid-soundfont-gm
     apt-get install fluidsynth fluid-soundfont-gm vorbis-tools sox
 Run from the repository root:
     python3 tools/gen_music.py            # writes assets/audio/{menu,race}/music*.ogg and the win and lose stings
+    python3 tools/gen_music.py --spectrograms   # also docs/audio/music_<piece>.png
     python3 tools/gen_music.py --midi-only DIR
 """
 
 import argparse
-import json
 import os
 import random
 import subprocess
 import sys
 import tempfile
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from midifile import Song  # noqa: E402
@@ -345,17 +346,20 @@ def render(mid, ogg, seconds, mono=False):
         subprocess.run(["sox", wav, trimmed, "trim", "0", "%.2f" % (seconds + 1.5), "fade", "0.05",
                         "%.2f" % (seconds + 1.5), "1.5", "norm", "-1"], check=True)
         os.makedirs(os.path.dirname(ogg), exist_ok=True)
+        # A serial number from the name keeps a re-run's file the same byte for byte.
+        serial = ["--serial", str(zlib.crc32(os.path.basename(ogg).encode()) & 0x7FFFFFFF)]
         if mono:
             # A short sting: mono at the effects' quality.
-            subprocess.run(["oggenc", "-Q", "-q", "2", "--downmix", "--resample", "22050", "-o", ogg, trimmed],
+            subprocess.run(["oggenc", "-Q", "-q", "2", "--downmix", "--resample", "22050"] + serial + ["-o", ogg, trimmed],
                            check=True)
         else:
-            subprocess.run(["oggenc", "-Q", "-q", "0", "-o", ogg, trimmed], check=True)
+            subprocess.run(["oggenc", "-Q", "-q", "0"] + serial + ["-o", ogg, trimmed], check=True)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--midi-only", metavar="DIR", help="write the MIDI files there and render nothing")
+    parser.add_argument("--spectrograms", action="store_true", help="also draw docs/audio/<piece>.png")
     args = parser.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     audio = os.path.join(root, "assets", "audio")
@@ -370,6 +374,12 @@ def main():
         print("%s: %.1f s -> %s" % (name, song.seconds, out))
         if not args.midi_only:
             render(mid, os.path.join(audio, out), song.seconds, mono)
+        if args.spectrograms and not args.midi_only:
+            docs = os.path.join(root, "docs", "audio")
+            os.makedirs(docs, exist_ok=True)
+            subprocess.run(["sox", os.path.join(audio, out), "-n", "remix", "-", "rate", "16k", "spectrogram",
+                            "-x", "900", "-y", "257", "-z", "80", "-t", "%s (%s)" % (name, out),
+                            "-o", os.path.join(docs, "music_%s.png" % name)], check=True)
 
 
 if __name__ == "__main__":

@@ -22,8 +22,12 @@ import subprocess
 import sys
 import tempfile
 import wave
+import zlib
 
 import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from soundlib import ENGINE_CLASSES, ENGINE_LOOP_RPM  # noqa: E402
 
 RATE = 22050
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -43,7 +47,7 @@ ENGINES = {
                          [(125, 1.0, 45), (360, 0.6, 90), (980, 0.3, 220)]],
                "muffler": 1800, "intake": 0.3, "mech": 0.04, "spread": 0.12, "seed": 13},
 }
-ENGINE_RPM = [1000, 2500, 4000, 5500, 7000]
+assert sorted(ENGINES) == sorted(ENGINE_CLASSES)
 
 
 def response(freqs, peaks, corner):
@@ -139,13 +143,15 @@ def write_ogg(path, samples, quality=2):
             w.setsampwidth(2)
             w.setframerate(RATE)
             w.writeframes(data.tobytes())
-        subprocess.run(["oggenc", "-Q", "-q", str(quality), "-o", path, wav], check=True)
+        # A serial number from the name keeps a re-run's file the same byte for byte.
+        serial = str(zlib.crc32(os.path.basename(path).encode()) & 0x7FFFFFFF)
+        subprocess.run(["oggenc", "-Q", "-q", str(quality), "--serial", serial, "-o", path, wav], check=True)
 
 
 def engine_loops(out_dir):
     written = []
     for name, cls in ENGINES.items():
-        for rpm in ENGINE_RPM:
+        for rpm in ENGINE_LOOP_RPM:
             for load_name, load in (("on", 1.0), ("off", 0.15)):
                 rng = np.random.default_rng(cls["seed"] * 100 + rpm // 100 + (0 if load > 0.5 else 7))
                 # An exact number of engine cycles, about a second long.

@@ -16,6 +16,7 @@
 #include "progress/NumberText.h"
 #include "progress/PrefKeys.h"
 #include "race/RaceRules.h"
+#include "race/RaceSounds.h"
 #include "race/StartGame.h"
 
 using namespace engine;
@@ -134,6 +135,9 @@ void WheelColliderSelector::playerFinish() {
     PrefsStore& prefs = PrefsStore::instance();
     const race::FinishOutcome outcome = race::decideFinish(prefs.getString(progress::kGameMode), st->Position,
                                                            st->Timelap, prefs.getFloat(progress::kLevelTime));
+    if (auto* sounds = st->gameObject().getComponent<RaceSounds>();
+        sounds && outcome.result != race::FinishResult::Undecided)
+        sounds->Finish(outcome.result == race::FinishResult::Win);
     setLabel("Place", progress::NumberText::of(outcome.place));
     if (outcome.result == race::FinishResult::Win) {
         PosCheck();

@@ -9,6 +9,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiClickSound.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ namespace engine {
 
 bool Button::click() {
     if (!interactable || !isActiveAndEnabled()) return false;
+    UiClickSound::clicked();
     onClick.invoke();
     return true;
 }
