@@ -107,6 +107,7 @@ struct AudioDevice::Impl {
     std::mutex wakeLock;
     std::condition_variable wake;
     std::atomic<bool> quit{false};
+    std::atomic<uint64_t> passes{0}; // rounds of the decoder over every stream
 
     bool start(ALCdevice* d, const ALCint* attributes, std::string& error);
     void stop();
@@ -384,6 +385,7 @@ void AudioDevice::Impl::decodeLoop() {
     while (!quit) {
         for (Stream& st : streams)
             serviceStream(st, scratch);
+        ++passes;
         std::unique_lock<std::mutex> hold(wakeLock);
         wake.wait_for(hold, std::chrono::milliseconds(10));
     }
@@ -453,15 +455,18 @@ void AudioDevice::renderLoopback(float* out, int frames) {
 }
 
 void AudioDevice::waitForStreams() {
-    for (int tries = 0; tries < 200; ++tries) {
-        bool done = true;
-        for (Stream& st : impl_->streams) {
-            std::lock_guard<std::mutex> hold(st.lock);
-            if (st.caughtUp.load() != st.want.serial) done = false;
-        }
-        if (done) return;
-        impl_->wake.notify_all();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Impl& m = *impl_;
+    bool any = false;
+    for (Stream& st : m.streams) {
+        std::lock_guard<std::mutex> hold(st.lock);
+        any = any || st.want.active || st.caughtUp.load() != st.want.serial;
+    }
+    if (!any || !m.decoder.joinable()) return;
+    // Two rounds after this call: the second began after every request made so far.
+    const uint64_t target = m.passes.load() + 2;
+    for (int tries = 0; tries < 1000 && m.passes.load() < target; ++tries) {
+        m.wake.notify_all();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 

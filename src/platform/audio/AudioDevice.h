@@ -25,7 +25,8 @@ class AudioDevice final : public EngineSystem {
     bool isOpen() const;
     // Mixes `frames` stereo frames of float samples into `out` (a loopback device only).
     void renderLoopback(float* out, int frames);
-    // Waits until the music decoder has caught up with every stream (a loopback test's pace).
+    // Waits until the music decoder has served every stream once more: started what was asked and topped
+    // up what plays (a loopback test, which mixes faster than real time, keeps pace with it so).
     void waitForStreams();
 
     // Voices playing now (clips, one-shots and streams).
