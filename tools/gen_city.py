@@ -12,6 +12,7 @@ Order in the file: the HUD canvas and StopGame come before "Main Camera" (CityRu
 exist when the car is built in CityRunStarter's start-up. The scene has no count-down: the car's template
 starts its engine, and the player drives at once.
 """
+import soundlib  # tools/: the folder of the running script
 from gen_tracks import (BRAKE_FACE, GAS_FACE, STEER_FACE, STEER_LEFT, STEER_RIGHT, game_buttons,
                         hold, mesh, panel_text, r3, write)  # tools/: the folder of the running script
 
@@ -89,6 +90,7 @@ def city_scene():
         {"name": "Blocks", "children": city_blocks()},
         {"name": "SpawnPoint", "position": r3((spawn_x, 0.6, -SPAN / 2 + 40)), "rotation": [0, 0, 0]},
         {"name": "Rain", "active": False, "position": [0, 25, 0], "components": [
+            soundlib.ambience(soundlib.sfx("rain"), 0.45),
             {"type": "ParticleSystem", "fields": {"emissionRate": 400, "startLifetime": 1.2, "startSpeed": 20,
                                                   "startSize": 0.05, "maxParticles": 2000,
                                                   "startColor": [0.7, 0.75, 0.9, 0.6]}}]},
@@ -98,9 +100,9 @@ def city_scene():
             mesh("Marker", "primitive:sphere", "material:city/marker", (0, 2.4, 0), (0.4, 0.4, 0.4))]},
         city_canvas(),
         {"name": "StopGame", "components": [
-            {"type": "AudioSource", "fields": {"loop": True, "playOnAwake": False, "volume": 0.6}},
+            soundlib.music_source(),
             {"type": "StopGame", "fields": {
-                "Music": [f"audio:race/music_{k + 1}" for k in range(5)], "PlayerSound": "StopGame#AudioSource"}}]},
+                "Music": soundlib.RACE_MUSIC, "PlayerSound": "StopGame#AudioSource"}}, soundlib.ui_clicks()]},
         {"name": "Main Camera", "tag": "MainCamera", "position": r3((spawn_x, 4, -SPAN / 2 + 30)),
          "components": [
              {"type": "Camera", "fields": {"fieldOfView": 60, "farClipPlane": 1500}},

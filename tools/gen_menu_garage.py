@@ -26,6 +26,7 @@ import math
 import car_models  # tools/: the folder of the running script
 import gen_menu_profile as profile  # the profile's and the orbit cameras' components
 import scenelib
+import soundlib
 
 STORE = "CustmizeTool#CustomStore"
 SELECT = "Main Camera1#CarSelect"
@@ -94,6 +95,8 @@ CARS = [
 ]
 # The body model of each car (assets/meshes/cars/<shape>.glb, written by tools/car_models.py).
 CAR_SHAPES = ["saloon", "hatchback", "saloon", "coupe", "van", "pickup", "sports", "coupe", "hatchback", "sports"]
+# The engine each car sounds with (tools/gen_sounds.py's classes).
+ENGINE_CLASS = ["compact", "compact", "sport", "sport", "compact", "muscle", "sport", "muscle", "compact", "sport"]
 RIMS_SIZE = [1.0, 1.05, 1.05, 1.1, 1.0, 1.1, 1.12, 1.1, 1.0, 1.15]
 STOCK_SUSPENSION = (0.2, 0.2)  # front, rear, m
 
@@ -431,6 +434,9 @@ def car_template(i):
                   "CarTypeString": cls}
     descriptor["Wheels"] = [f"WheelColliders/{w}#Wheel" for w, _ in WHEEL_NAMES]
     components.append({"type": "WheelColliderSelector", "fields": descriptor})
+    sound_components, sound_children = soundlib.car_sounds(ENGINE_CLASS[i])
+    components += sound_components
+    children += sound_children
     return {"name": f"Car{i}", "tag": "Player", "components": components, "children": children}
 
 

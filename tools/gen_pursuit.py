@@ -13,6 +13,7 @@ police cars with light bars, the patrol helicopter, the follow and map cameras, 
 import math
 
 import scenelib  # tools/: the folder of the running script
+import soundlib
 
 # Tyre-grip base stiffness. The driving step divides it by the slip reducers and widens the sideways curve
 # with the steering value, so on this engine's wheel (slip ratio forward, slip angle in radians sideways)
@@ -172,10 +173,16 @@ def materials():
           {"properties": {"_Color": [1, 1, 0.2, 1], "_MainTex": None}})
 
 
+# The kit's clip names and the sound files (tools/gen_sounds.py) they play. The engine loop was recorded at
+# 2500 rpm; the cars pitch it from half to one and a half times.
+PURSUIT_CLIPS = {"engine": "engine/sport_2500_on.ogg", "start": "sfx/engine_start.ogg", "horn": "sfx/horn.ogg",
+                 "crash": "sfx/impact_heavy.ogg", "nitro": "sfx/nitro.ogg", "gear": "sfx/gear_change.ogg",
+                 "skid": "sfx/tyre_squeal.ogg", "roll": "sfx/tyre_roll.ogg", "siren": "sfx/siren.ogg"}
+
+
 def sounds():
-    for name, length in {"engine": 2.0, "start": 1.2, "horn": 0.8, "crash": 1.5, "nitro": 2.0, "gear": 0.3,
-                         "skid": 1.0, "roll": 2.0, "siren": 3.0}.items():
-        write(f"assets/audio/pursuit/{name}.json", {"length": length, "frequency": 22050})
+    for name, file in PURSUIT_CLIPS.items():
+        write(f"assets/audio/pursuit/{name}.json", {"file": file})
 
 
 # ---------------------------------------------------------------- templates
@@ -352,7 +359,8 @@ def templates():
              "components": [{"type": "Light", "fields": {"type": "Spot", "spotAngle": 25, "range": 120,
                                                          "intensity": 4}}]},
             {"name": "Rotor", "components": [{"type": "AudioSource", "fields": {
-                "clip": "audio:pursuit/engine", "loop": True, "playOnAwake": True, "spatialBlend": 1}}]}]})
+                "clip": soundlib.sfx("helicopter"), "loop": True, "playOnAwake": True, "spatialBlend": 1,
+                "minDistance": 8, "maxDistance": 400}}]}]})
 
 
 # ---------------------------------------------------------------- the scene

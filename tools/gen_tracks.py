@@ -27,6 +27,7 @@ import math
 import car_models  # tools/: the folder of the running script
 import course_dressing
 import scenelib
+import soundlib
 
 ROAD_WIDTH = 16.0
 WALL_GAP = 1.0          # from the road's edge to the wall, m
@@ -326,6 +327,8 @@ def opponent_template(i):
                            "type": "Spot", "color": [1.0, 0.95, 0.85, 1], "intensity": 2.2, "range": 38,
                            "spotAngle": 62}}]})
     top = 180 if cls == "Khareji" else 175
+    # Each entry's engine is one of the sound tools' classes, in turn along the grid.
+    sound_components, sound_children = soundlib.car_sounds(soundlib.ENGINE_CLASSES[i % len(soundlib.ENGINE_CLASSES)])
     return {
         "name": f"Opponent{i:02d}", "layer": "Car",
         "components": [
@@ -340,10 +343,10 @@ def opponent_template(i):
             {"type": "WheelColliderSelector", "fields": {
                 "CarNumber": 100, "Body": body, "SpoilerPoint": "SpoilerPoint", "CarTypeString": cls,
                 "Wheels": [f"{w[0]}#Wheel" for w in WHEELS]}},
-        ],
+        ] + sound_components,
         "children": body_parts + [
             {"name": "SpoilerPoint", "position": r3(facts["spoiler"])},
-        ] + wheels + tyres,
+        ] + wheels + tyres + sound_children,
     }
 
 
@@ -600,7 +603,8 @@ def track_scene(name, layout):
                  "Cam": "IntroCamera#Camera", "Tlight": "DriveCanvas/TrafficLight",
                  "Trafficlight": [f"DriveCanvas/TrafficLight/Lamp{k + 1}#Image" for k in range(3)],
                  "Lights": ["sprite:race/lamp_red", "sprite:race/lamp_yellow", "sprite:race/lamp_green"],
-                 "ControlUI": "DriveCanvas/Controls", "FinishTimerTxt": "FinishWindow/FinishTime#Text"}}]},
+                 "ControlUI": "DriveCanvas/Controls", "FinishTimerTxt": "FinishWindow/FinishTime#Text"}},
+             soundlib.race_sounds()]},
         drive_canvas(),
         finish_window(),
         # Race mode only, on the spot of the place label, which stays empty in a race.
@@ -612,9 +616,9 @@ def track_scene(name, layout):
          "children": [mesh("Marker", "primitive:sphere", "material:race/marker", (0, 2.4, 0), (0.4, 0.4, 0.4),
                            layer="EyeCamLayer")]},
         {"name": "StopGame", "components": [
-            {"type": "AudioSource", "fields": {"loop": True, "playOnAwake": False, "volume": 0.6}},
-            {"type": "StopGame", "fields": {
-                "Music": [f"audio:race/music_{k + 1}" for k in range(5)], "PlayerSound": "StopGame#AudioSource"}}]},
+            soundlib.music_source(),
+            {"type": "StopGame", "fields": {"Music": soundlib.RACE_MUSIC, "PlayerSound": "StopGame#AudioSource"}},
+            soundlib.ui_clicks()]},
         {"name": "SkidMarkManger", "components": [
             {"type": "SkidmarksJadid", "fields": {"skidmarksMaterial": "material:race/skidmarks"}}]},
         {"name": "GameManager", "components": [{"type": "AICarsSetting", "fields": {

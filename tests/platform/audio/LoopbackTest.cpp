@@ -50,7 +50,7 @@ void fft(std::vector<std::complex<double>>& a) {
     }
 }
 
-// The magnitude spectrum of 8192 mono samples from `start`, on a log-frequency axis from 40 Hz to 2.5 kHz
+// The magnitude spectrum of 8192 mono samples from `start`, on a log-frequency axis from 25 Hz to 2.5 kHz
 // (`bins` steps), in decibels.
 std::vector<double> logSpectrum(const std::vector<float>& mono, size_t start, int bins) {
     constexpr size_t kN = 8192;
@@ -61,7 +61,7 @@ std::vector<double> logSpectrum(const std::vector<float>& mono, size_t start, in
     }
     fft(a);
     std::vector<double> out(static_cast<size_t>(bins));
-    const double lo = std::log(40.0), hi = std::log(2500.0);
+    const double lo = std::log(25.0), hi = std::log(2500.0);
     for (int b = 0; b < bins; ++b) {
         double f = std::exp(lo + (hi - lo) * b / (bins - 1));
         double pos = f * kN / kRate;
@@ -77,7 +77,7 @@ std::vector<double> logSpectrum(const std::vector<float>& mono, size_t start, in
 // their harmonics up best (every harmonic moves by the same ratio when the pitch does).
 double pitchRatio(const std::vector<float>& mono, size_t a, size_t b) {
     constexpr int kBins = 1200;
-    const double step = (std::log(2500.0) - std::log(40.0)) / (kBins - 1);
+    const double step = (std::log(2500.0) - std::log(25.0)) / (kBins - 1);
     auto sa = logSpectrum(mono, a, kBins), sb = logSpectrum(mono, b, kBins);
     for (auto* s : {&sa, &sb}) {
         double mean = 0;
@@ -88,7 +88,7 @@ double pitchRatio(const std::vector<float>& mono, size_t a, size_t b) {
     }
     int best = 0;
     double bestScore = -1e300;
-    for (int shift = -400; shift <= 400; ++shift) {
+    for (int shift = -800; shift <= 800; ++shift) {
         double score = 0;
         int count = 0;
         for (int i = 0; i < kBins; ++i) {
@@ -97,7 +97,7 @@ double pitchRatio(const std::vector<float>& mono, size_t a, size_t b) {
             score += sa[static_cast<size_t>(i)] * sb[static_cast<size_t>(j)];
             ++count;
         }
-        if (count > kBins / 2 && score / count > bestScore) {
+        if (count > kBins / 3 && score / count > bestScore) {
             bestScore = score / count;
             best = shift;
         }
