@@ -1,0 +1,19 @@
+#pragma once
+// Gives the opponents of a race their strength for the level being raced: engine torque and top speed of
+// their cars, and how hard their computer drivers take the bends, from a table of steps per car class
+// (scene data: the race scenes take it from one shared template). Runs before the first frame; the
+// level is the number in "CurrentLevel". Time trials have no opponents and nothing happens.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "race/DifficultyTable.h"
+
+class RaceDifficulty : public engine::Component {
+  public:
+    std::vector<race::DifficultyStep> Steps;
+    engine::Ref<engine::GameObject> Opponents; // the grid "AICars"
+    int level = 0;                             // the level applied (0 before the start or without one)
+
+    void start() override;
+};
