@@ -62,7 +62,7 @@ float AiDriver::plannedSpeed(const VehicleController& car, float speed) const {
     const WaypointRoute& r = *route.get();
     float target = car.topSpeed / 3.6f * std::clamp(speedFactor, 0.05f, 1.0f);
     const float decel = std::max(brakeDecel, 0.5f);
-    const float grip = std::max(cornerGrip, 0.5f);
+    const float grip = std::max(cornerGrip + steerHelperGrip * car.steerHelper, 0.5f);
     const float horizon = speed * speed / (2.0f * decel) + 15.0f;
     // The fastest speed now from which every bend within braking distance can still be taken.
     for (float d = 0; d <= horizon; d += 3.0f) {
@@ -196,6 +196,7 @@ namespace {
 const ComponentRegistrar<AiDriver> reg("AiDriver", [](auto& t) {
     t.field("route", &AiDriver::route);
     t.field("cornerGrip", &AiDriver::cornerGrip);
+    t.field("steerHelperGrip", &AiDriver::steerHelperGrip);
     t.field("brakeDecel", &AiDriver::brakeDecel);
     t.field("lookAhead", &AiDriver::lookAhead);
     t.field("lookAheadPerSpeed", &AiDriver::lookAheadPerSpeed);

@@ -7,7 +7,9 @@
 //
 // Fields (scene data):
 //   route               the route (empty: the first WaypointRoute of the loaded scenes)
-//   cornerGrip          lateral acceleration it allows itself in bends, m/s² (default 7)
+//   cornerGrip          lateral acceleration it allows itself in bends, m/s² (default 4.8), and
+//   steerHelperGrip     this much more per unit of the car's steering helper, which holds the car to its
+//                       line (default 10: 6.8 for a helper of 0.2, 9.8 for 0.5)
 //   brakeDecel          deceleration it plans with, m/s² (default 6.5)
 //   lookAhead           look-ahead at standstill, m (default 7); lookAheadPerSpeed, s (default 0.55)
 //   laneOffset          drives this far right of the route's line, m (default 0)
@@ -25,7 +27,8 @@ class WaypointRoute;
 class AiDriver : public Component {
   public:
     Ref<WaypointRoute> route;
-    float cornerGrip = 7.0f;
+    float cornerGrip = 4.8f;
+    float steerHelperGrip = 10.0f;
     float brakeDecel = 6.5f;
     float lookAhead = 7.0f;
     float lookAheadPerSpeed = 0.55f;
