@@ -19,7 +19,7 @@ std::optional<OpponentTune> difficultyAt(std::span<const DifficultyStep> steps, 
     }
     if (!first) return std::nullopt;
     auto tune = [](const DifficultyStep& s) {
-        return OpponentTune{s.topSpeed, s.engineTorque, s.cornerGrip};
+        return OpponentTune{s.topSpeed, s.engineTorque, s.steerHelper, s.cornerGrip};
     };
     if (!below) return tune(*first);
     if (!above) return tune(*below);
@@ -27,6 +27,7 @@ std::optional<OpponentTune> difficultyAt(std::span<const DifficultyStep> steps, 
         static_cast<float>(level - below->level) / static_cast<float>(above->level - below->level);
     auto mix = [t](float a, float b) { return a + (b - a) * t; };
     return OpponentTune{mix(below->topSpeed, above->topSpeed), mix(below->engineTorque, above->engineTorque),
+                        mix(below->steerHelper, above->steerHelper),
                         mix(below->cornerGrip, above->cornerGrip)};
 }
 
@@ -48,6 +49,7 @@ const engine::RecordRegistrar<DifficultyStep> stepReg("DifficultyStep", [](auto&
     t.field("carClass", &DifficultyStep::carClass);
     t.field("topSpeed", &DifficultyStep::topSpeed);
     t.field("engineTorque", &DifficultyStep::engineTorque);
+    t.field("steerHelper", &DifficultyStep::steerHelper);
     t.field("cornerGrip", &DifficultyStep::cornerGrip);
 });
 } // namespace

@@ -16,11 +16,12 @@ struct DifficultyStep {
     std::string carClass;   // "Irani" or "Khareji"
     float topSpeed = 0;     // km/h
     float engineTorque = 0; // N·m
-    float cornerGrip = 0;   // m/s²: the lateral acceleration the computer driver allows itself in bends
+    float steerHelper = 0;  // 0..1, as the garage's steering tuning sets it
+    float cornerGrip = 0;   // m/s²: the computer driver's own share of what it allows itself in bends
 };
 
 struct OpponentTune {
-    float topSpeed = 0, engineTorque = 0, cornerGrip = 0;
+    float topSpeed = 0, engineTorque = 0, steerHelper = 0, cornerGrip = 0;
 };
 
 // The values at `level` for `carClass`: those of its step at that level, a straight line between the

@@ -6,11 +6,18 @@
 #include "platform/vehicle/AiDriver.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/PrefKeys.h"
+#include "race/AICarsSetting.h"
 #include "race/WheelColliderSelector.h"
 
 using namespace engine;
 
-void RaceDifficulty::start() {
+void RaceDifficulty::update() {
+    if (applied_) return;
+    applied_ = true;
+    apply();
+}
+
+void RaceDifficulty::apply() {
     PrefsStore& prefs = PrefsStore::instance();
     if (prefs.getString(progress::kGameMode) != "Race") return;
     const std::string key = prefs.getString(progress::kCurrentLevel);
@@ -22,20 +29,22 @@ void RaceDifficulty::start() {
     }
     GameObject* grid = Opponents.get();
     if (!grid) return;
+    const std::string playerClass = Race ? Race->GameCarsType : std::string();
     for (Transform* t : grid->transform().children()) {
         GameObject& car = t->gameObject();
         auto* descriptor = car.getComponent<WheelColliderSelector>();
         auto* controller = car.getComponent<VehicleController>();
         if (!descriptor || !controller) continue;
-        const auto tune = race::difficultyAt(Steps, descriptor->CarTypeString, level);
+        const std::string& carClass = playerClass.empty() ? descriptor->CarTypeString : playerClass;
+        const auto tune = race::difficultyAt(Steps, carClass, level);
         if (!tune) {
-            Log::warnOnce("RaceDifficulty:" + descriptor->CarTypeString,
-                          "RaceDifficulty: no steps for class \"" + descriptor->CarTypeString +
-                              "\"; those opponents keep their own values");
+            Log::warnOnce("RaceDifficulty:" + carClass, "RaceDifficulty: no steps for class \"" + carClass +
+                                                            "\"; its opponents keep their own values");
             continue;
         }
         controller->topSpeed = tune->topSpeed;
         controller->engineTorque = tune->engineTorque;
+        controller->steerHelper = tune->steerHelper;
         if (auto* driver = car.getComponent<AiDriver>()) driver->cornerGrip = tune->cornerGrip;
     }
 }
@@ -44,6 +53,7 @@ namespace {
 const ComponentRegistrar<RaceDifficulty> reg("RaceDifficulty", [](auto& t) {
     t.field("Steps", &RaceDifficulty::Steps);
     t.field("Opponents", &RaceDifficulty::Opponents);
+    t.field("Race", &RaceDifficulty::Race);
     t.field("level", &RaceDifficulty::level);
 });
 } // namespace
