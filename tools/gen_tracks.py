@@ -26,6 +26,7 @@ import math
 
 import car_models  # tools/: the folder of the running script
 import course_dressing
+import race_info_hud
 import scenelib
 import soundlib
 
@@ -72,7 +73,8 @@ TRACKS = {
 # What the driver's camera sees: every layer but the map camera's own (the car's marker ball).
 VIEW_LAYERS = ["Default", "TransparentFX", "Ignore Raycast", "Water", "UI", "Car", "Road", "Obstacle", "Wheel",
                "Terrain"]
-PLACE_SIZE = (220, 54)
+# The place label (top left): anchor, position, size. Empty in a race, where the live place covers it.
+PLACE_SPOT = ((0, 1), (130, -40), (220, 54))
 # Captions of the steering pads and the resume button (the HUD font has the Latin-1 glyphs, no arrows).
 STEER_LEFT, STEER_RIGHT, PLAY = "\u00ab", "\u00bb", ">"
 
@@ -442,7 +444,7 @@ def drive_canvas():
         "components": [{"type": "CameraChanger"}],
         "children": [
             panel_text("TimerTxt", "00:00", (0.5, 1), (0, -40), (200, 54), 36),
-            panel_text("PlaceTxt", "", (0, 1), (130, -40), PLACE_SIZE, 28),
+            panel_text("PlaceTxt", "", PLACE_SPOT[0], PLACE_SPOT[1], PLACE_SPOT[2], 28),
             panel_text("SpeedTxt", "0 KM", (1, 1), (-130, -40), (220, 54), 30),
             {"name": "TrafficLight", "active": False, "rect": rect((0.5, 0.7), (0, 0), (240, 80)),
              "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.7]}}], "children": lamps},
@@ -470,7 +472,7 @@ def finish_window():
     return {
         "name": "FinishWindow", "rect": rect((0.5, 0.5), (0, 0), (640, 420)), "scale": [0, 0, 0],
         "components": [
-            {"type": "Image", "fields": {"color": [0.05, 0.05, 0.1, 0.9]}},
+            {"type": "Image", "fields": {"color": [0.05, 0.05, 0.1, 1]}},
             {"type": "Animator", "fields": {
                 "updateMode": "UnscaledTime",
                 "states": [{"name": "Hidden", "clip": "anim:race/finish_window_hidden"},
@@ -478,8 +480,9 @@ def finish_window():
                 "defaultState": "Hidden"}},
         ],
         "children": [
-            text("Place", "1", (0.5, 0.5), (0, 130), (200, 80), 64),
-            text("WinText", "", (0.5, 0.5), (0, 60), (500, 50), 32),
+            text("Place", "1", (0.5, 0.5), (0, 145), (200, 70), 60),
+            race_info_hud.place_words(),
+            text("WinText", "", (0.5, 0.5), (0, 45), (500, 50), 32),
             text("FinishTime", "00:00", (0.5, 0.5), (0, 10), (200, 40), 26),
             text("Coin", "0", (0.5, 0.5), (-120, -50), (160, 40), 28),
             text("CoinCaption", "COINS", (0.5, 0.5), (-120, -82), (160, 30), 16),
@@ -606,12 +609,8 @@ def track_scene(name, layout):
                  "ControlUI": "DriveCanvas/Controls", "FinishTimerTxt": "FinishWindow/FinishTime#Text"}},
              soundlib.race_sounds()]},
         drive_canvas(),
+        race_info_hud.race_info([p for p, _ in samples], PLACE_SPOT),
         finish_window(),
-        # Race mode only, on the spot of the place label, which stays empty in a race.
-        {"name": "RaceBoard", "rect": rect((0, 1), (130, -40), PLACE_SIZE),
-         "components": [{"type": "TimeTrailCanvasDestroyer"}],
-         "children": [text("Opponents", "5", (0.5, 0.5), (-70, 0), (50, 50), 30),
-                      text("OpponentsCaption", "OPPONENTS", (0.5, 0.5), (25, 0), (140, 40), 18)]},
         {"name": "CarHud", "components": [{"type": "HudFollow"}],
          "children": [mesh("Marker", "primitive:sphere", "material:race/marker", (0, 2.4, 0), (0.4, 0.4, 0.4),
                            layer="EyeCamLayer")]},
@@ -621,6 +620,10 @@ def track_scene(name, layout):
             soundlib.ui_clicks()]},
         {"name": "SkidMarkManger", "components": [
             {"type": "SkidmarksJadid", "fields": {"skidmarksMaterial": "material:race/skidmarks"}}]},
+        # The opponents' strength for the level, from the one table all race scenes share.
+        {"name": "Difficulty", "template": "template:race_difficulty",
+         "components": [{"type": "RaceDifficulty", "fields": {"Opponents": "AICars",
+                                                               "Race": "GameManager#AICarsSetting"}}]},
         {"name": "GameManager", "components": [{"type": "AICarsSetting", "fields": {
             "AICars": [f"AICars/AI {i:02d}" for i in range(GRID_ENTRIES)],
             "SpawnPoint": "SpawnPoint", "CarCam": "Main Camera#FollowCamera"}}]},
