@@ -114,15 +114,15 @@ int main(int argc, char** argv) {
                  window.swap();
                  return engine::CommandOutcome::Ok;
              }});
-        options.afterFrame = [&](uint64_t frame) {
-            if (!window.pumpEvents()) return false;
+        engine::GameLoop::setPresent([&](double) {
+            const uint64_t frame = engine::World::instance().frameCount();
             auto it = screenshots.find(frame);
-            if (drawShotsOnly && it == screenshots.end()) return true;
+            if (drawShotsOnly && it == screenshots.end()) return;
             window.present();
             if (it != screenshots.end()) picture(it->second, frame);
             window.swap();
-            return true;
-        };
+        });
+        options.afterFrame = [&](uint64_t) { return window.pumpEvents(); };
         // Wall time of each frame (game and drawing), to show that the game stays responsive.
         auto last = std::chrono::steady_clock::now();
         double worst = 0, total = 0, bootMs = 0;
@@ -168,15 +168,7 @@ int main(int argc, char** argv) {
     // second where the driver cannot wait for it).
     if (!engine::GameLoop::boot(engine::GameLoop::firstScene())) return 2;
     const bool vsync = window.setVsync(true);
-    constexpr auto kFrame = std::chrono::microseconds(16667);
-    auto last = std::chrono::steady_clock::now();
-    while (window.pumpEvents() && !engine::Application::quitRequested()) {
-        if (!vsync) std::this_thread::sleep_until(last + kFrame);
-        auto now = std::chrono::steady_clock::now();
-        double frame = std::chrono::duration<double>(now - last).count();
-        last = now;
-        frame = std::min(frame, 0.1);
-        engine::GameLoop::frame(frame);
+    engine::GameLoop::setPresent([&](double) {
         window.present();
         if (window.takeScreenshotRequest()) {
             char name[64];
@@ -185,6 +177,15 @@ int main(int argc, char** argv) {
             std::printf("screenshot %s%s\n", name, window.screenshot(name) ? "" : " (not written)");
         }
         window.swap();
+    });
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    auto last = std::chrono::steady_clock::now();
+    while (window.pumpEvents() && !engine::Application::quitRequested()) {
+        if (!vsync) std::this_thread::sleep_until(last + kFrame);
+        auto now = std::chrono::steady_clock::now();
+        double frame = std::chrono::duration<double>(now - last).count();
+        last = now;
+        engine::GameLoop::frame(std::min(frame, 0.1));
     }
     engine::GameLoop::shutdown();
     return 0;

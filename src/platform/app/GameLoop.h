@@ -21,11 +21,19 @@ class GameLoop {
     static const std::string& firstScene();
     // Settings, asset folders, the store; every program calls this once.
     static void configure(const GameOptions& options);
-    // Empties the world and loads `scene`; false (with a console message) when it cannot be loaded.
+    // Back to the state of a program that has just started, its settings and saved progress aside: no
+    // objects, scenes, routines or time; no input held; assets load afresh; the render globals at their
+    // defaults; no scene waiting behind the loading screen. Every boot and every test starts here.
+    static void resetAll();
+    // resetAll(), then loads `scene`; false (with a console message) when it cannot be loaded.
     static bool boot(const std::string& scene);
+    // One frame of `dt` unscaled seconds: everything a frame does, in the order written at its definition.
     static void frame(double dt);
     // Work run after every frame, before the next one, on the game thread (the advert SDK's callbacks).
     static void addBetweenFrames(std::function<void()> work);
+    // Called last in every frame with its unscaled seconds: the window draws the frame here. Headless
+    // programs set none.
+    static void setPresent(std::function<void(double dt)> present);
     // Flushes the store; call at exit.
     static void shutdown();
 };

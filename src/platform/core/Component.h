@@ -1,6 +1,6 @@
 #pragma once
-// Base of every game and engine component. The engine calls the virtual moments in the order written in
-// World.cpp's frame comment; components run in their order of creation within each moment.
+// Base of every game and engine component. The engine calls the virtual moments in the order written at
+// GameLoop::frame; components run in their order of creation within each moment.
 #include <cstddef>
 #include <string_view>
 
