@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/app/GameLoop.h"
 #include "platform/core/Register.h"
 #include "platform/core/World.h"
 
@@ -17,7 +18,7 @@ const engine::ComponentRegistrar<Spinner> reg("BenchSpinner",
 
 void populate(int n) {
     auto& w = engine::World::instance();
-    w.reset();
+    engine::GameLoop::resetAll();
     for (int i = 0; i < n; ++i)
         w.createObject("Object" + std::to_string(i))->addComponent<Spinner>();
     w.frame(1.0 / 60.0);
@@ -28,7 +29,7 @@ void BM_FrameOf2000Objects(benchmark::State& state) {
     auto& w = engine::World::instance();
     for (auto _ : state)
         w.frame(1.0 / 60.0);
-    w.reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_FrameOf2000Objects);
 
@@ -39,7 +40,7 @@ void BM_FindByNameAmong2000(benchmark::State& state) {
     const std::string names[4] = {"Object7", "Object1999", "Object1000", "Missing"};
     for (auto _ : state)
         benchmark::DoNotOptimize(w.find(names[i++ & 3]));
-    w.reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_FindByNameAmong2000);
 

@@ -74,7 +74,7 @@ void BM_MenuFrameWithDressedCar(benchmark::State& state) {
     if (!bootDressedGarage("Menu")) return state.SkipWithError("the menu or its dressed car is not there");
     for (auto _ : state)
         engine::GameLoop::frame(1.0 / 60.0);
-    engine::World::instance().reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_MenuFrameWithDressedCar);
 
@@ -84,7 +84,7 @@ void BM_GarageFrameWithDressedCar(benchmark::State& state) {
     for (auto _ : state)
         engine::GameLoop::frame(1.0 / 60.0);
     if (!dressedCarOnShow()) state.SkipWithError("the dressed car left the garage while it was measured");
-    engine::World::instance().reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_GarageFrameWithDressedCar);
 

@@ -33,7 +33,7 @@ void BM_LevelListsLoadAndSetUp(benchmark::State& state) {
         showLevelScreen();
         engine::GameLoop::frame(1.0 / 60.0);
     }
-    engine::World::instance().reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_LevelListsLoadAndSetUp)->Unit(benchmark::kMillisecond);
 
@@ -45,7 +45,7 @@ void BM_LevelListsSteadyFrame(benchmark::State& state) {
         engine::GameLoop::frame(1.0 / 60.0);
     for (auto _ : state)
         engine::GameLoop::frame(1.0 / 60.0);
-    engine::World::instance().reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_LevelListsSteadyFrame)->Unit(benchmark::kMicrosecond);
 

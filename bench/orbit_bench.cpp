@@ -33,7 +33,7 @@ void BM_MenuFrameMouseOrbit(benchmark::State& state) {
         ++i;
         engine::GameLoop::frame(1.0 / 60.0);
     }
-    engine::World::instance().reset();
+    engine::GameLoop::resetAll();
     Input::reset();
 }
 BENCHMARK(BM_MenuFrameMouseOrbit)->Unit(benchmark::kMicrosecond);
@@ -48,7 +48,7 @@ void BM_MenuFrameTouchSwing(benchmark::State& state) {
         ++i;
         engine::GameLoop::frame(1.0 / 60.0);
     }
-    engine::World::instance().reset();
+    engine::GameLoop::resetAll();
     Input::reset();
 }
 BENCHMARK(BM_MenuFrameTouchSwing)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/app/GameLoop.h"
 #include "platform/core/Asset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -22,7 +23,7 @@ namespace {
 // the track or its car did not load.
 bool setUpTrack(int cars) {
     World& w = World::instance();
-    w.reset();
+    engine::GameLoop::resetAll();
     Log::setEcho(false);
     AssetDatabase::instance().clearRoots();
     AssetDatabase::instance().addRoot(RACEGAME_TEST_DATA "/assets");
@@ -50,7 +51,7 @@ void BM_PhysicsStep20Cars(benchmark::State& state) {
     for (auto _ : state)
         World::instance().frame(0.02);
     state.counters["cars"] = 20;
-    World::instance().reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_PhysicsStep20Cars)->Unit(benchmark::kMicrosecond);
 
@@ -70,7 +71,7 @@ void BM_PhysicsStepPerCar(benchmark::State& state) {
     state.counters["perCar"] =
         benchmark::Counter(static_cast<double>(cars),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    World::instance().reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_PhysicsStepPerCar)->Arg(6)->Arg(12)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMicrosecond);
 
@@ -87,7 +88,7 @@ void BM_PhysicsOnly20Cars(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    World::instance().reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_PhysicsOnly20Cars)->Unit(benchmark::kMicrosecond);
 
@@ -100,7 +101,7 @@ void BM_RaycastDownOntoTheTrack(benchmark::State& state) {
         benchmark::DoNotOptimize(
             Physics::raycast({x, 5, 100}, {0, -1, 0}, 10, Physics::kDefaultRaycastLayers, hit));
     }
-    World::instance().reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_RaycastDownOntoTheTrack);
 

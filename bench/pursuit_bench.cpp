@@ -50,7 +50,7 @@ void BM_PursuitFrameTwelveCarsAndHelicopter(benchmark::State& state) {
     if (cars.size() < 12) return state.SkipWithError("fewer than 12 kit cars in the pursuit scene");
     for (auto _ : state)
         engine::GameLoop::frame(1.0 / 60.0);
-    engine::World::instance().reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_PursuitFrameTwelveCarsAndHelicopter)->Unit(benchmark::kMicrosecond);
 
@@ -58,7 +58,7 @@ BENCHMARK(BM_PursuitFrameTwelveCarsAndHelicopter)->Unit(benchmark::kMicrosecond)
 void BM_DentTenThousandVertices(benchmark::State& state) {
     engine::Log::setEcho(false);
     auto& world = engine::World::instance();
-    world.reset();
+    engine::GameLoop::resetAll();
     std::vector<Vec3> vertices;
     vertices.reserve(10000);
     for (int i = 0; i < 100; ++i)
@@ -79,7 +79,7 @@ void BM_DentTenThousandVertices(benchmark::State& state) {
         kit->OnMeshForce(Vec3{0, 0, 1}, force);
     state.counters["dented"] =
         static_cast<double>(kit->dentedVertices()) / static_cast<double>(state.iterations());
-    world.reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_DentTenThousandVertices)->Unit(benchmark::kMicrosecond);
 

@@ -39,14 +39,14 @@ void BM_RaceFrame(benchmark::State& state) {
         // A lap takes about a minute: start again before the finish so every frame is a racing one.
         if (++frames == 60 * 40) {
             state.PauseTiming();
-            World::instance().reset();
+            engine::GameLoop::resetAll();
             bootTunedMenu();
             raceToRelease();
             frames = 0;
             state.ResumeTiming();
         }
     }
-    World::instance().reset();
+    engine::GameLoop::resetAll();
     GameLoop::shutdown();
 }
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond);
@@ -74,7 +74,7 @@ void BM_WholeRacesFromMenu(benchmark::State& state) {
                 state.SkipWithError("the race did not finish");
                 break;
             }
-        World::instance().reset();
+        engine::GameLoop::resetAll();
     }
     GameLoop::shutdown();
 }

@@ -16,7 +16,7 @@ void BM_SceneLoad(benchmark::State& state, const char* scene) {
     for (auto _ : state) {
         if (!engine::GameLoop::boot(scene)) return state.SkipWithError("the scene did not load");
         state.PauseTiming();
-        engine::World::instance().reset();
+        engine::GameLoop::resetAll();
         state.ResumeTiming();
     }
 }

@@ -2,6 +2,7 @@
 // most of them), and one frame that always holds a physics step.
 #include <benchmark/benchmark.h>
 
+#include "platform/app/GameLoop.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -12,7 +13,7 @@ namespace {
 
 bool startRace() {
     World& w = World::instance();
-    w.reset();
+    engine::GameLoop::resetAll();
     Log::setEcho(false);
     AssetDatabase::instance().clearRoots();
     AssetDatabase::instance().addRoot(RACEGAME_TEST_DATA "/assets");
@@ -26,7 +27,7 @@ void BM_RaceFrame6Cars(benchmark::State& state) {
     if (!startRace()) return state.SkipWithError("the test race did not load");
     for (auto _ : state)
         World::instance().frame(1.0 / 60.0);
-    World::instance().reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_RaceFrame6Cars)->Unit(benchmark::kMicrosecond);
 
@@ -34,7 +35,7 @@ void BM_RaceFrameWithStep6Cars(benchmark::State& state) {
     if (!startRace()) return state.SkipWithError("the test race did not load");
     for (auto _ : state)
         World::instance().frame(0.02);
-    World::instance().reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_RaceFrameWithStep6Cars)->Unit(benchmark::kMicrosecond);
 

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    engine::World::instance().reset();
+    engine::GameLoop::resetAll();
     engine::GameLoop::shutdown();
     const long growth = last - at100;
     std::printf("race 100 to race %d: %+ld KiB (limit +1024 KiB)\n", races, growth);

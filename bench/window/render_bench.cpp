@@ -39,7 +39,7 @@ void BM_RaceFrameDrawn1280x720(benchmark::State& state) {
         window.present();
         window.swap();
     }
-    engine::World::instance().reset();
+    engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_RaceFrameDrawn1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/CameraOrbit.h"
+#include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Cursor.h"
@@ -27,7 +28,7 @@ class OrbitCamera : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::setEcho(false);
-        w.reset();
+        engine::GameLoop::resetAll();
         Input::reset();
         Cursor::reset();
         Screen::reset();
@@ -40,7 +41,7 @@ class OrbitCamera : public ::testing::Test {
         w.frame(1.0 / 60);
     }
     void TearDown() override {
-        w.reset();
+        engine::GameLoop::resetAll();
         Input::reset();
         Screen::reset();
     }

@@ -40,7 +40,7 @@ TEST(OrbitAllocation, MouseOrbitFramesAllocateNothing) {
     }
     testsupport::stopCounting();
     EXPECT_EQ(testsupport::counted(), 0);
-    engine::World::instance().reset();
+    engine::GameLoop::resetAll();
     Input::reset();
 }
 
@@ -72,6 +72,6 @@ TEST(OrbitAllocation, TouchSwipeAndPinchFramesAllocateNothing) {
     }
     testsupport::stopCounting();
     EXPECT_EQ(testsupport::counted(), 0) << "pinch";
-    engine::World::instance().reset();
+    engine::GameLoop::resetAll();
     Input::reset();
 }

@@ -47,6 +47,6 @@ TEST(CityAllocation, SteadyNightDriveFramesAllocateNothing) {
     EXPECT_EQ(testsupport::counted(), 0);
     EXPECT_GT(city->Trip, 0); // the car moved and the meter ran through the counted frames
     Input::setAxis("Vertical", 0);
-    World::instance().reset();
+    engine::GameLoop::resetAll();
     GameLoop::shutdown();
 }

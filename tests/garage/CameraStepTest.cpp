@@ -21,7 +21,7 @@ void expectAt(const Vec3& p, float x, float y, float z) {
 TEST(CameraStep, MovesByTheFrameShareAndComesBackToThePositionBeforeTheLastStep) {
     Log::setEcho(false);
     World& w = World::instance();
-    w.reset();
+    engine::GameLoop::resetAll();
     PrefsStore::instance().open(":memory:");
     PrefsStore::instance().setString("firstlogin", "logedin");
     GameObject* camera = w.createObject("Main Camera1");
@@ -44,7 +44,7 @@ TEST(CameraStep, MovesByTheFrameShareAndComesBackToThePositionBeforeTheLastStep)
     expectAt(select->currentpos, 3.125f, 0, -1.5625f);
     expectAt(camera->transform().position(), 3.125f, 0, -1.5625f);
 
-    w.reset();
+    engine::GameLoop::resetAll();
     PrefsStore::instance().close();
 }
 

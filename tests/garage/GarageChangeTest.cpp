@@ -24,7 +24,7 @@ TEST(GarageChange, StartUpShowsTheSavedGarageOnly) {
     World& w = World::instance();
     for (const auto& c : cases) {
         SCOPED_TRACE("Garage = " + std::to_string(c.saved));
-        w.reset();
+        engine::GameLoop::resetAll();
         PrefsStore::instance().open(":memory:");
         PrefsStore::instance().setInt("Garage", c.saved);
         auto* change = w.createObject("GarageSwitch")->addComponent<GarageChange>();
@@ -42,6 +42,6 @@ TEST(GarageChange, StartUpShowsTheSavedGarageOnly) {
         EXPECT_EQ(reflex->activeSelf(), c.reflection);
         EXPECT_EQ(PrefsStore::instance().getInt("Garage"), c.saved);
     }
-    w.reset();
+    engine::GameLoop::resetAll();
     PrefsStore::instance().close();
 }

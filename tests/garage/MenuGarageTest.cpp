@@ -27,7 +27,7 @@ class MenuGarage : public ::testing::Test {
         PrefsStore::instance().clearMemoryAndDisk();
         Log::clear();
     }
-    void TearDown() override { World::instance().reset(); }
+    void TearDown() override { engine::GameLoop::resetAll(); }
     static void frames(int n) {
         for (int i = 0; i < n; ++i)
             GameLoop::frame(1.0 / 60.0);

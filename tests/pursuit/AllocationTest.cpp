@@ -27,5 +27,5 @@ TEST(PursuitAllocation, SteadyFramesOfThePursuitSceneAllocateNothing) {
         engine::GameLoop::frame(1.0 / 60.0);
     testsupport::stopCounting();
     EXPECT_EQ(testsupport::counted(), 0);
-    engine::World::instance().reset();
+    engine::GameLoop::resetAll();
 }

@@ -2,6 +2,7 @@
 // and which sound the crash.
 #include <gtest/gtest.h>
 
+#include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collision.h"
@@ -18,7 +19,7 @@ namespace {
 class Crash : public ::testing::Test {
   protected:
     void SetUp() override {
-        w.reset();
+        engine::GameLoop::resetAll();
         engine::Log::setEcho(false);
         engine::GameObject* car = w.createObject("Car");
         // One body vertex near the car's origin and one 2 units ahead of it.
@@ -37,7 +38,7 @@ class Crash : public ::testing::Test {
         kit->Sounds.crashSound.reset(crash);
         w.frame(0.02);
     }
-    void TearDown() override { w.reset(); }
+    void TearDown() override { engine::GameLoop::resetAll(); }
 
     // A wall hit at `point` with the contact normal `normal`, at 20 m/s.
     void hit(Vec3 point, Vec3 normal) {

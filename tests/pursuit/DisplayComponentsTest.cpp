@@ -1,6 +1,7 @@
 // The kit's display components on a bare world: what their labels read.
 #include <gtest/gtest.h>
 
+#include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
@@ -12,10 +13,10 @@ namespace {
 class KitDisplays : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::World::instance().reset();
+        engine::GameLoop::resetAll();
         engine::Log::setEcho(false);
     }
-    void TearDown() override { engine::World::instance().reset(); }
+    void TearDown() override { engine::GameLoop::resetAll(); }
     engine::World& w = engine::World::instance();
 };
 

@@ -83,7 +83,7 @@ TEST_P(Grid, EachOpponentSlotHoldsOneCarOfThePlayersClass) {
         }
         EXPECT_EQ(cars, c.opponents) << "seed " << seed;
         EXPECT_EQ(taken, (std::set<int>{5, 9, 10, 11, 12})) << "seed " << seed;
-        World::instance().reset();
+        engine::GameLoop::resetAll();
     }
     GameLoop::shutdown();
 }

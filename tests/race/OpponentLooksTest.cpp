@@ -6,6 +6,7 @@
 
 #include "RaceFixture.h"
 #include "garage/CustomStore.h"
+#include "platform/app/GameLoop.h"
 #include "platform/core/JsonDoc.h"
 #include "platform/core/Random.h"
 #include "platform/render/Material.h"
@@ -38,7 +39,7 @@ std::shared_ptr<Shader> shader(const char* name) {
 class OpponentLooks : public racetest::RaceFixture {
   protected:
     void build(const char* playerClass) {
-        w.reset();
+        engine::GameLoop::resetAll();
         store = make("CustmizeTool")->addComponent<CustomStore>();
         store->ProCar = shader("pro");
         store->FarlesShader = shader("farsel");

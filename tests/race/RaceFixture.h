@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "platform/app/GameLoop.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -15,13 +16,13 @@ class RaceFixture : public ::testing::Test {
     void SetUp() override {
         engine::Log::setEcho(false);
         engine::Log::clear();
-        w.reset();
+        engine::GameLoop::resetAll();
         engine::Time::setTimeScale(1);
         engine::PrefsStore::instance().open(":memory:");
         engine::PrefsStore::instance().clearMemoryAndDisk();
     }
     void TearDown() override {
-        w.reset();
+        engine::GameLoop::resetAll();
         engine::Time::setTimeScale(1);
     }
     void frames(int n, double dt = 0.0625) {

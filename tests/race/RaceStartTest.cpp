@@ -2,6 +2,7 @@
 #include <string>
 
 #include "RaceFixture.h"
+#include "platform/app/GameLoop.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
@@ -109,7 +110,7 @@ TEST_F(RaceStart, ATimeTrialShowsItsLimit) {
         const char* text;
     } cases[] = {{90, "01:30 Time"}, {3725, "02:05 Time"}, {120, "02:00 Time"}};
     for (const Case& c : cases) {
-        w.reset();
+        engine::GameLoop::resetAll();
         build("Time", c.limit);
         frames(1);
         EXPECT_EQ(place->text, c.text);

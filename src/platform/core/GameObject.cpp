@@ -297,15 +297,7 @@ void Component::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!gameObject_->live_ || !gameObject_->activeInHierarchy()) return;
     if (enabled) {
-        if (!awakened_) {
-            awakened_ = true;
-            awake();
-        }
-        if (!enabledCalled_ && enabled_) {
-            enabledCalled_ = true;
-            World::instance().noteEnabled();
-            onEnable();
-        }
+        World::instance().wakeAndEnable(*this);
     } else if (enabledCalled_) {
         enabledCalled_ = false;
         onDisable();

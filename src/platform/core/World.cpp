@@ -20,7 +20,6 @@ World::World()
     : activeScene_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     components_.reserve(4096);
     perFrame_.reserve(1024);
-    routines_.reserve(256);
 }
 
 World::~World() = default;
@@ -95,31 +94,27 @@ void World::addComponentLive(Component& c) {
     components_.push_back(&c);
     addPerFrame(c);
     ++unstarted_;
-    if (c.gameObject_->activeInHierarchy()) {
+    wakeAndEnable(c);
+}
+
+void World::wakeAndEnable(Component& c) {
+    if (!c.gameObject_->activeInHierarchy()) return;
+    Ref<Component> alive(&c);
+    if (!c.awakened_) {
         c.awakened_ = true;
         c.awake();
-        if (c.enabled_ && !c.enabledCalled_ && c.gameObject_->activeInHierarchy()) {
-            c.enabledCalled_ = true;
-            startScan_ = true;
-            c.onEnable();
-        }
+    }
+    // awake() may have destroyed the component, disabled it or deactivated its object.
+    if (alive && c.enabled_ && !c.enabledCalled_ && c.gameObject_->activeInHierarchy()) {
+        c.enabledCalled_ = true;
+        startScan_ = true;
+        c.onEnable();
     }
 }
 
 void World::onActivated(GameObject& o) {
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-        Component* c = o.components_[i].get();
-        if (!o.activeInHierarchy_) return;
-        if (!c->awakened_) {
-            c->awakened_ = true;
-            c->awake();
-        }
-        if (c->enabled_ && !c->enabledCalled_ && o.activeInHierarchy_) {
-            c->enabledCalled_ = true;
-            startScan_ = true;
-            c->onEnable();
-        }
-    }
+    for (size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i)
+        wakeAndEnable(*o.components_[i]);
 }
 
 void World::onDeactivated(GameObject& o) {
@@ -130,7 +125,7 @@ void World::onDeactivated(GameObject& o) {
             c->onDisable();
         }
     }
-    killRoutinesOf(o);
+    routines_.stopAllOf(o);
 }
 
 void World::destroy(GameObject* o) {
@@ -365,17 +360,8 @@ void World::adopt(StagedObjects& staged, Scene& scene, Transform* parent) {
         addPerFrame(*c);
         ++unstarted_;
     }
-    for (Component* c : created) {
-        Ref<Component> alive(c);
-        if (!alive || !c->gameObject_->activeInHierarchy() || c->awakened_) continue;
-        c->awakened_ = true;
-        c->awake();
-        if (alive && c->enabled_ && !c->enabledCalled_ && c->gameObject_->activeInHierarchy()) {
-            c->enabledCalled_ = true;
-            startScan_ = true;
-            c->onEnable();
-        }
-    }
+    for (Component* c : created)
+        if (Ref<Component> alive(c); alive && !c->awakened_) wakeAndEnable(*c);
 }
 
 bool World::loadSceneNow(const std::string& name) {
@@ -437,95 +423,15 @@ GameObject* World::instantiate(const GameObject& original, const Vec3& position,
 // ------------------------------------------------------------------ routines
 
 void World::startRoutine(Component& owner, Routine::Handle h) {
-    routines_.push_back({h, &owner, Ref<Component>(&owner), false});
-    size_t index = routines_.size() - 1;
-    h.resume();
-    if (h.done()) routines_[index].dead = true;
+    routines_.start(owner, h);
 }
 
 void World::stopRoutines(Component& owner) {
-    for (auto& r : routines_)
-        if (r.owner == &owner) r.dead = true;
-}
-
-void World::killRoutinesOf(GameObject& o) {
-    for (auto& r : routines_)
-        if (!r.dead && r.ownerRef && &r.owner->gameObject() == &o) r.dead = true;
-}
-
-static bool waitOver(const Routine::promise_type& p) {
-    switch (p.wait) {
-    case WaitKind::None:
-        return true;
-    case WaitKind::Scaled:
-        return Time::time() >= p.until - 1e-9;
-    case WaitKind::Unscaled:
-        return Time::unscaledTime() >= p.until - 1e-9;
-    case WaitKind::Frames:
-        return Time::frameCount() >= p.frame;
-    case WaitKind::Condition:
-        return p.ready(p.readyArg);
-    }
-    return true;
-}
-
-void World::runRoutines() {
-    size_t n = routines_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (routines_[i].dead) continue;
-        if (!routines_[i].ownerRef) {
-            routines_[i].dead = true;
-            continue;
-        }
-        Routine::Handle h = routines_[i].handle;
-        if (!waitOver(h.promise())) continue;
-        h.promise().wait = WaitKind::None;
-        h.resume();
-        if (h.done()) routines_[i].dead = true;
-    }
-    reapRoutines();
-}
-
-void World::reapRoutines() {
-    size_t w = 0;
-    for (size_t r = 0; r < routines_.size(); ++r) {
-        if (routines_[r].dead) {
-            routines_[r].handle.destroy();
-            continue;
-        }
-        routines_[w++] = routines_[r];
-    }
-    routines_.resize(w);
-}
-
-void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
-    h.promise().wait = WaitKind::Scaled;
-    h.promise().until = Time::time() + seconds;
-}
-
-void WaitRealtime::await_suspend(Routine::Handle h) const noexcept {
-    h.promise().wait = WaitKind::Unscaled;
-    h.promise().until = Time::unscaledTime() + seconds;
-}
-
-void WaitFrame::await_suspend(Routine::Handle h) const noexcept {
-    h.promise().wait = WaitKind::Frames;
-    h.promise().frame = Time::frameCount() + 1;
+    routines_.stop(owner);
 }
 
 // ------------------------------------------------------------------ the frame
-//
-// One frame, in this order and nowhere else:
-//   1. input: edges of keys and buttons computed from what the runner or the window fed in;
-//   2. start() for every component that is active and enabled and has not started;
-//   3. fixed steps while the scaled accumulated time allows (0.02 s each): fixedUpdate() of every
-//      component, then each engine system's physics step, which hands out trigger and collision callbacks
-//      after the step;
-//   4. update();
-//   5. routines whose wait is over, in the order they were started;
-//   6. lateUpdate();
-//   7. engine systems' end of frame (rendering in the window);
-//   8. end of frame: destroys, destroy-all, then a requested scene load.
+// The world's part of a frame: steps 1 to 9 of the order written at GameLoop::frame.
 
 void World::runStarts() {
     // Only a component that was enabled (or whose object was activated) since the last pass can start:
@@ -574,7 +480,7 @@ void World::frame(double unscaledDt) {
         Component* c = perFrame_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->update();
     }
-    runRoutines();
+    routines_.resumeDue();
     n = perFrame_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = perFrame_[i];
@@ -604,7 +510,7 @@ void World::endOfFrame() {
         unloadScene(*persistent_);
     }
     compact();
-    reapRoutines();
+    routines_.reap();
     if (!pendingScene_.empty()) {
         std::string name = std::move(pendingScene_);
         pendingScene_.clear();
@@ -617,9 +523,7 @@ void World::removeSystem(EngineSystem* s) {
 }
 
 void World::reset() {
-    for (auto& r : routines_)
-        r.dead = true;
-    reapRoutines();
+    routines_.clear();
     unloadScene(*activeScene_);
     unloadScene(*persistent_);
     pendingDestroy_.clear();

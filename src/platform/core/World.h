@@ -9,6 +9,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/core/Staging.h"
 
 namespace engine {
@@ -29,13 +30,13 @@ class Scene {
     std::vector<GameObject*> roots_;
 };
 
-// Engine services that take part in the frame (physics, audio, the window). Registered once at boot.
+// Engine services that take part in the world's frame (physics, audio, web requests). Registered once.
 class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
     // One physics step of `dt` scaled seconds, after every fixedUpdate; contact callbacks go out after it.
     virtual void physicsStep(float /*dt*/) {}
-    // After lateUpdate, where the window renders.
+    // After lateUpdate (step 8 of GameLoop::frame): web requests are polled here.
     virtual void endOfFrame() {}
     // Before the objects of a scene are torn down by a scene load or destroyAll.
     virtual void beforeSceneUnload() {}
@@ -50,8 +51,6 @@ using NameIndex = std::unordered_map<std::string, std::vector<GameObject*>, Stri
 class World {
   public:
     static World& instance();
-    // A component received onEnable: the next frame looks for components to start.
-    void noteEnabled() { startScan_ = true; }
     World();
     ~World();
 
@@ -101,6 +100,7 @@ class World {
     std::vector<std::function<void(const std::string&)>> beforeSceneLoadListeners;
 
     // --- the frame
+    // The world's moments of one frame (steps 1 to 9 of GameLoop::frame, where the order is written).
     void frame(double unscaledDt);
     uint64_t frameCount() const { return frameCount_; }
     void addSystem(EngineSystem* system) { systems_.push_back(system); }
@@ -117,26 +117,21 @@ class World {
     void rename(GameObject& object, const std::string& oldName);
     void retag(GameObject& object, const std::string& oldTag);
     void addComponentLive(Component& c);
+    // The one way a component comes to life, whoever asks (added to a live object, its object activated, a
+    // scene or a copy placed, enabled again): awake() once, then onEnable() if it is still enabled, alive
+    // and on an active object. Nothing happens on an inactive object.
+    void wakeAndEnable(Component& c);
     void detachRoot(GameObject& object);
     void attachRoot(GameObject& object, Scene& scene);
     bool insideFixedStep() const { return insideFixedStep_; }
 
   private:
-    struct RoutineEntry {
-        Routine::Handle handle;
-        Component* owner;
-        Ref<Component> ownerRef;
-        bool dead = false;
-    };
     void runStarts();
-    void runRoutines();
     void endOfFrame();
     void destroyNow(GameObject* object);
     void destroyComponentNow(Component* c);
     void unloadScene(Scene& scene);
     void compact();
-    void killRoutinesOf(GameObject& object);
-    void reapRoutines();
     void adopt(StagedObjects& staged, Scene& scene, Transform* parent);
     GameObject* place(StagedObjects& staged, const Vec3* position, const Quat* rotation, Transform* parent);
 
@@ -147,7 +142,7 @@ class World {
     void addPerFrame(Component& c);
     size_t unstarted_ = 0;
     bool startScan_ = true; // something was enabled since the last start pass
-    std::vector<RoutineEntry> routines_;
+    RoutineScheduler routines_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     bool destroyAllPending_ = false;

@@ -2,6 +2,7 @@
 #include "../../race/RaceFixture.h"
 #include "camera/WheelSkid.h"
 #include "frontend/DontdestroyOnLoadAccessor.h"
+#include "platform/app/GameLoop.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "race/WheelColliderSelector.h"
 
@@ -13,7 +14,7 @@ using CameraMounts = racetest::RaceFixture;
 
 TEST_F(CameraMounts, TheTallCarGetsAHigherFollowCameraAndOthersKeepTheirs) {
     for (int number : {32, 7}) {
-        w.reset();
+        engine::GameLoop::resetAll();
         make("Keeper")->addComponent<DontdestroyOnLoadAccessor>();
         GameObject* kept = make("KeptCar", "Player");
         kept->addComponent<WheelColliderSelector>()->CarNumber = number;

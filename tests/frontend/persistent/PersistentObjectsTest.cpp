@@ -2,6 +2,7 @@
 
 #include "frontend/DontdestroyOnLoadAccessor.h"
 #include "frontend/FindDontDestroyOnLoad.h"
+#include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -11,9 +12,9 @@ class PersistentObjects : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::setEcho(false);
-        w.reset();
+        engine::GameLoop::resetAll();
     }
-    void TearDown() override { w.reset(); }
+    void TearDown() override { engine::GameLoop::resetAll(); }
     World& w = World::instance();
 };
 

@@ -2,6 +2,7 @@
 
 #include "frontend/Lowest_Quality_At_Start.h"
 #include "frontend/Setting.h"
+#include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
@@ -13,12 +14,12 @@ class LowestQuality : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::setEcho(false);
-        w.reset();
+        engine::GameLoop::resetAll();
         QualitySettings::reset();
         PrefsStore::instance().clearMemoryAndDisk();
     }
     void TearDown() override {
-        w.reset();
+        engine::GameLoop::resetAll();
         QualitySettings::reset();
         PrefsStore::instance().clearMemoryAndDisk();
     }

@@ -26,7 +26,7 @@ class SimulatedAdNetworkTest : public ::testing::Test {
         Settings::loadDefaults();
         Settings::set("ads_sim_latency", "0.25");
         Settings::set("ads_sim_video_seconds", "2");
-        World::instance().reset();
+        engine::GameLoop::resetAll();
         net.reset();
     }
     void TearDown() override { net.reset(); }

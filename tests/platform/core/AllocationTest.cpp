@@ -22,5 +22,5 @@ TEST(Allocation, SteadyFramesOfTheSampleSceneAllocateNothing) {
         engine::GameLoop::frame(1.0 / 60.0);
     testsupport::stopCounting();
     EXPECT_EQ(testsupport::counted(), 0);
-    engine::World::instance().reset();
+    engine::GameLoop::resetAll();
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/app/GameLoop.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -27,11 +28,11 @@ class LoadingScreenTest : public ::testing::Test {
         auto& assets = AssetDatabase::instance();
         assets.clearRoots();
         assets.addRoot(dir);
-        w.reset();
+        engine::GameLoop::resetAll();
         LoadingScreen::takeRequest();
     }
     void TearDown() override {
-        w.reset();
+        engine::GameLoop::resetAll();
         std::filesystem::remove_all(dir);
     }
     void write(const std::string& name, const std::string& text) {

@@ -40,10 +40,10 @@ class WebRequestTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::setEcho(false);
-        w.reset();
+        engine::GameLoop::resetAll();
         ASSERT_TRUE(server.running());
     }
-    void TearDown() override { w.reset(); }
+    void TearDown() override { engine::GameLoop::resetAll(); }
 
     Fetcher* fetch(const std::string& url, BodyKind kind = BodyKind::Text) {
         return fetch(url, RequestLimits::forKind(kind));
@@ -91,7 +91,7 @@ TEST_F(WebRequestTest, OutcomesOfTheServersAnswers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        w.reset();
+        engine::GameLoop::resetAll();
         Fetcher* f = fetch(server.url(c.path), c.kind);
         runUntilResumed(f);
         ASSERT_TRUE(f->resumed);

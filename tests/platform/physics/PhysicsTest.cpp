@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "platform/app/GameLoop.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -35,11 +36,11 @@ struct Journal : Component {
 class PhysicsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        World::instance().reset();
+        engine::GameLoop::resetAll();
         Log::setEcho(false);
         Log::clear();
     }
-    void TearDown() override { World::instance().reset(); }
+    void TearDown() override { engine::GameLoop::resetAll(); }
     World& w = World::instance();
 
     GameObject* box(const char* name, Vec3 pos, Vec3 size, bool trigger = false) {

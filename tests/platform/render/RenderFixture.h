@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
+#include "platform/app/GameLoop.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -17,7 +18,7 @@ class RenderFixture : public ::testing::Test {
         engine::Time::setTimeScale(1);
     }
     void TearDown() override {
-        engine::World::instance().reset();
+        engine::GameLoop::resetAll();
         engine::resetRenderGlobals();
     }
     // Frames of an exact binary step, so that clip times land on key and event times without rounding.

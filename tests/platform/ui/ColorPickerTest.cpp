@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
+#include "platform/app/GameLoop.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
 #include "platform/core/Register.h"
@@ -34,7 +35,7 @@ void expectColor(const Color& c, float r, float g, float b) {
 class ColorPickerScene : public ::testing::Test {
   protected:
     void SetUp() override { testsupport::resetWorldWithTestAssets(); }
-    void TearDown() override { World::instance().reset(); }
+    void TearDown() override { engine::GameLoop::resetAll(); }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/app/GameLoop.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/AiDriver.h"
 #include "platform/vehicle/WaypointRoute.h"
@@ -115,7 +116,7 @@ TEST_F(AiRaceTest, SixCarsDriveFiveLapsWithoutGettingStuckOrLeavingTheRoad) {
 
 TEST_F(AiRaceTest, SameStartAndInputsGiveTheSamePositionsAfterTenThousandSteps) {
     auto runOnce = [&] {
-        World::instance().reset();
+        engine::GameLoop::resetAll();
         EXPECT_TRUE(World::instance().loadSceneNow("TestTrackRace"));
         for (int i = 0; i < 10000; ++i)
             World::instance().frame(0.02);

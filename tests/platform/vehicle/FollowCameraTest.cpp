@@ -2,6 +2,7 @@
 // raised by heightOffset; it eases the same way at any frame rate and does nothing while disabled.
 #include <gtest/gtest.h>
 
+#include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -13,7 +14,7 @@ namespace {
 class FollowCameraTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        World::instance().reset();
+        engine::GameLoop::resetAll();
         Log::setEcho(false);
         car = World::instance().createObject("Car");
         GameObject* cam = World::instance().createObject("Main Camera");
@@ -23,7 +24,7 @@ class FollowCameraTest : public ::testing::Test {
         follow->height = 2;
         follow->heightOffset = 0.5f;
     }
-    void TearDown() override { World::instance().reset(); }
+    void TearDown() override { engine::GameLoop::resetAll(); }
     Vec3 camera() const { return follow->transform().position(); }
     GameObject* car = nullptr;
     FollowCamera* follow = nullptr;
@@ -43,7 +44,7 @@ TEST_F(FollowCameraTest, SitsBehindAndAboveTheTargetAndLooksAtIt) {
 
 TEST_F(FollowCameraTest, EasesTowardsANewHeadingAlikeAtAnyFrameRate) {
     auto headingAfterTurn = [&](double frameTime) {
-        World::instance().reset();
+        engine::GameLoop::resetAll();
         SetUp();
         World::instance().frame(frameTime);
         car->transform().setRotation(Quat::euler(0, 90, 0));

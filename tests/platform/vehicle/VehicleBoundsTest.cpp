@@ -5,6 +5,7 @@
 
 #include "VehicleTestSupport.h"
 
+#include "platform/app/GameLoop.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 
@@ -41,7 +42,7 @@ TEST_F(VehicleBoundsTest, InTheAirACarFollowsGravityAndDragAloneForTenMinutes) {
                  {"driven off the end", {0, 0.1f, 170}, false, 1, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World::instance().reset();
+        engine::GameLoop::resetAll();
         testsupport::resetWorldWithTestAssets();
         if (c.groundBelow)
             ground({}, 0, {200, 1, 200});
@@ -106,7 +107,7 @@ TEST_F(VehicleBoundsTest, GrassAndSandSlowACarThroughGripAndRollingResistance) {
     float roadPull = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World::instance().reset();
+        engine::GameLoop::resetAll();
         testsupport::resetWorldWithTestAssets();
         GameObject* g = ground({}, 0, {60, 1, 8000});
         auto* surface = g->getComponent<Collider>();
@@ -154,7 +155,7 @@ TEST_F(VehicleBoundsTest, NitroPushesAlongTheGroundOnly) {
 TEST_F(VehicleBoundsTest, ACarAtSpeedStaysOnItsSideOfAThinWall) {
     for (float angle : {90.0f, 30.0f}) {
         SCOPED_TRACE(angle);
-        World::instance().reset();
+        engine::GameLoop::resetAll();
         testsupport::resetWorldWithTestAssets();
         ground({}, 0, {2000, 1, 2000});
         GameObject* wall = World::instance().createObject("Wall");

@@ -2,6 +2,7 @@
 // losing grip, and the same behaviour at 1 or 8 wheel updates per step.
 #include "VehicleTestSupport.h"
 
+#include "platform/app/GameLoop.h"
 #include "platform/input/Input.h"
 
 using namespace engine;
@@ -86,7 +87,7 @@ TEST_F(VehicleTest, BrakedCarHoldsOnATenPercentSlopeAndRollsWithoutBrakes) {
 
 TEST_F(VehicleTest, LoweredSidewaysStiffnessMakesTheCarSlideInATurn) {
     auto lateralSlide = [&](float stiffness) {
-        World::instance().reset();
+        engine::GameLoop::resetAll();
         ground({}, 0, {400, 1, 400});
         VehicleController* car = this->car({0, 0.1f, -150});
         run(1);
@@ -115,7 +116,7 @@ TEST_F(VehicleTest, RestHeightAndStoppingDistanceDoNotDependOnTheWheelUpdateCoun
         float restHeight, stop;
     };
     auto measure = [&](int substeps) {
-        World::instance().reset();
+        engine::GameLoop::resetAll();
         Physics::setWheelSubsteps(substeps);
         ground({}, 0, {60, 1, 2000});
         VehicleController* car = this->car({0, 0.1f, -900});

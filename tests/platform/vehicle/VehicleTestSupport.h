@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
+#include "platform/app/GameLoop.h"
 #include "platform/core/Asset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -21,7 +22,7 @@ class DriveTest : public ::testing::Test {
         testsupport::resetWorldWithTestAssets();
         Physics::setWheelSubsteps(8);
     }
-    void TearDown() override { World::instance().reset(); }
+    void TearDown() override { engine::GameLoop::resetAll(); }
 
     // A box of ground whose top face passes through `top`, tilted by `pitch` degrees about x.
     GameObject* ground(const Vec3& top = {}, float pitch = 0, Vec3 size = {60, 1, 400}) {

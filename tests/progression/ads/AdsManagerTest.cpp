@@ -37,7 +37,7 @@ class AdsManagerTest : public ::testing::Test {
         Settings::set("ads_sim_latency", "0.25");
         Settings::set("ads_sim_video_seconds", "2");
         SimulatedAdNetwork::instance().reset();
-        w.reset();
+        engine::GameLoop::resetAll();
         prefs.open(":memory:");
         prefs.setFloat("Coin", 1000);
         prefs.setInt("Gas", 14);
@@ -58,7 +58,7 @@ class AdsManagerTest : public ::testing::Test {
         ads->fortuneWheelQuorl = wheel;
     }
     void TearDown() override {
-        w.reset();
+        engine::GameLoop::resetAll();
         prefs.close();
         SimulatedAdNetwork::instance().reset();
     }
@@ -168,7 +168,7 @@ TEST_F(AdsManagerTest, LeavingTheSceneLosesPendingPaymentsWithoutHarm) {
     coin->click();
     run(2.3); // rewarded, the 1.5 s wait has begun
     fortune->click();
-    w.reset();
+    engine::GameLoop::resetAll();
     run(10);
     EXPECT_FLOAT_EQ(coins(), 1000);
 }

@@ -59,6 +59,6 @@ TEST(RaceAllocation, SteadyRaceFramesAllocateNothing) {
     testsupport::stopCounting();
     EXPECT_EQ(testsupport::counted(), 0);
     EXPECT_FALSE(raceStart()->FinishTimer); // still racing
-    World::instance().reset();
+    engine::GameLoop::resetAll();
     GameLoop::shutdown();
 }

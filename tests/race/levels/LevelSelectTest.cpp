@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/loading/LoadingScreen.h"
@@ -37,7 +38,7 @@ TEST(LevelButton, MisnamedButtonWithoutLabelsIsReportedAndStillLoads) {
     Log::setEcho(false);
     Log::clear();
     World& w = World::instance();
-    w.reset();
+    engine::GameLoop::resetAll();
     auto& prefs = PrefsStore::instance();
     prefs.open(":memory:");
     prefs.setInt("Gas", 3);
@@ -59,6 +60,6 @@ TEST(LevelButton, MisnamedButtonWithoutLabelsIsReportedAndStillLoads) {
     EXPECT_FLOAT_EQ(prefs.getFloat("LevelTime"), 45.0f);
     EXPECT_TRUE(w.sceneLoadPending());
     LoadingScreen::takeRequest();
-    w.reset();
+    engine::GameLoop::resetAll();
     prefs.close();
 }

@@ -42,7 +42,7 @@ TEST(MenuAllocation, SteadyFramesOfTheLevelListsAndAdvertsAllocateNothing) {
     ASSERT_EQ(engine::World::instance().activeSceneName(), "Loading");
     engine::GameLoop::frame(1.0 / 60.0);
     EXPECT_EQ(allocationsOver(60), 0); // the bar filling, before the load at the end
-    engine::World::instance().reset();
+    engine::GameLoop::resetAll();
 }
 
 } // namespace
