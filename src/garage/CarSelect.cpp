@@ -199,26 +199,16 @@ void CarSelect::refreshArrows() {
 }
 
 void CarSelect::NextCar() {
-    if (Cars.empty()) return;
-    CarIndex = garage::stepRoster(CarsCanPlay, CarIndex, +1);
-    refreshArrows();
-    showCar();
-    CutomizeCar(CurrentCar.get());
-    if (CustomStore) CustomStore->ColorTools(CurrentCar.get());
-    CanStartGame();
-    prefs().setInt(progress::kCarNum, CarIndex);
-    GemButtonChecker();
-    CutomizeCar(CurrentCar.get());
-    if (CurrentCar) garage::keepEngineOff(*CurrentCar);
-    if (CustomStore) {
-        CustomStore->rimsFristCheck();
-        CustomStore->spoilerFirstCheck();
-    }
+    step(+1);
 }
 
 void CarSelect::PrevCar() {
+    step(-1);
+}
+
+void CarSelect::step(int direction) {
     if (Cars.empty()) return;
-    CarIndex = garage::stepRoster(CarsCanPlay, CarIndex, -1);
+    CarIndex = garage::stepRoster(CarsCanPlay, CarIndex, direction);
     refreshArrows();
     showCar();
     CutomizeCar(CurrentCar.get());
@@ -226,6 +216,8 @@ void CarSelect::PrevCar() {
     CanStartGame();
     prefs().setInt(progress::kCarNum, CarIndex);
     GemButtonChecker();
+    // The next arrow dresses the car once more after the gem check, as it always has; the previous one not.
+    if (direction > 0) CutomizeCar(CurrentCar.get());
     if (CurrentCar) garage::keepEngineOff(*CurrentCar);
     if (CustomStore) {
         CustomStore->rimsFristCheck();

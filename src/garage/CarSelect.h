@@ -48,6 +48,8 @@ class CarSelect : public engine::Component {
 
     void NextCar();
     void PrevCar();
+    // Shows the next (+1) or previous (-1) car that can be played and saves it as the chosen car.
+    void step(int direction);
     void CanStartGame();
     void GemButtonChecker();
     void ConfirmCar();

@@ -136,6 +136,15 @@ class CustomStore : public engine::Component {
 
   private:
     int carIndex() const;
+    // Rim sets and spoilers share one shelf's purchase path (CustomStoreParts.cpp).
+    struct PartShelf;
+    PartShelf rimShelf();
+    PartShelf spoilerShelf();
+    void showPart(const PartShelf& shelf, int i); // the item on show: price or installed mark; saved if owned
+    void markInstalled(const PartShelf& shelf);
+    void confirmPart(const PartShelf& shelf);
+    void checkShelf(const PartShelf& shelf); // the owned flags of the car on show
+    void coinCheck(const PartShelf& shelf);
     // Which catalogue entry each fitted instance was made from, so that re-dressing the car with the
     // same item every frame keeps the instance instead of making a new one.
     int fittedRims_[4] = {-1, -1, -1, -1};

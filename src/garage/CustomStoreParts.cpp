@@ -39,6 +39,91 @@ void showPrice(const Ref<Text>& label, const Ref<GameObject>& coinIcon, Button* 
 }
 } // namespace
 
+// One kind of part on the shop's shelf (rim sets or spoilers): its catalogue, prices, the owned flags of the
+// car on show, the labels and buy button of the item on show, and the keys it is saved under.
+struct CustomStore::PartShelf {
+    const char* what; // for the console: "Rim set", "Spoiler"
+    size_t count;
+    const std::vector<int>& prices;
+    std::vector<int>& owned;
+    Ref<Text>& priceLabel;
+    Ref<GameObject>& coinIcon;
+    Ref<Button>& buy;
+    int& last;
+    std::string_view fittedKey, lastKey, ownedKey;
+};
+
+CustomStore::PartShelf CustomStore::rimShelf() {
+    return {"Rim set",          Rims.size(), RimsPrice, RimsLock,        RimsTxtPrice,
+            RimsCoinPrice,      RimBuy,      LastRims,  progress::kRims, progress::kLastRims,
+            progress::kRimsLock};
+}
+
+CustomStore::PartShelf CustomStore::spoilerShelf() {
+    return {"Spoiler",
+            Spoiler.size(),
+            SpoilerPrice,
+            SpoilerLock,
+            SpoilerTxtPrice,
+            SpoilerCoinPrice,
+            SpoilrBuy,
+            LastSpoiler,
+            progress::kSpoiler,
+            progress::kLastSpoiler,
+            progress::kSpoilerLock};
+}
+
+void CustomStore::showPart(const PartShelf& shelf, int i) {
+    const int car = carIndex();
+    const int owned = garage::entryOr(shelf.owned, i);
+    showPrice(shelf.priceLabel, shelf.coinIcon, shelf.buy.get(), Coin, garage::entryOr(shelf.prices, i),
+              owned);
+    if (owned == 1) {
+        prefs().setInt(Key::car(car, shelf.fittedKey), CS);
+        shelf.last = i;
+        prefs().setInt(Key::car(car, shelf.lastKey), i);
+    }
+}
+
+void CustomStore::markInstalled(const PartShelf& shelf) {
+    if (shelf.priceLabel) progress::assignText(shelf.priceLabel->text, garage::kInstalledMark);
+    if (shelf.buy) shelf.buy->interactable = false;
+    if (shelf.coinIcon) shelf.coinIcon->setActive(false);
+}
+
+void CustomStore::confirmPart(const PartShelf& shelf) {
+    CS = garage::indexOrDefault(CS, shelf.count, shelf.what);
+    const int car = carIndex();
+    CoinSaver(Coin - static_cast<float>(garage::entryOr(shelf.prices, CS)));
+    prefs().setInt(Key::car(car, shelf.fittedKey), CS);
+    if (shelf.owned.size() < shelf.count) shelf.owned.resize(shelf.count);
+    if (static_cast<size_t>(CS) < shelf.owned.size()) shelf.owned[static_cast<size_t>(CS)] = 1;
+    prefs().setInt(Key::carItem(car, shelf.ownedKey, CS), 1);
+    markInstalled(shelf);
+    shelf.last = CS;
+    prefs().setInt(Key::car(car, shelf.lastKey), CS);
+}
+
+void CustomStore::checkShelf(const PartShelf& shelf) {
+    const int car = carIndex();
+    shelf.owned.assign(shelf.count, 0);
+    for (size_t j = 0; j < shelf.count; ++j) {
+        shelf.owned[j] = prefs().getInt(Key::carItem(car, shelf.ownedKey, static_cast<int>(j)));
+        garage::applyBuyRule(shelf.buy.get(), Coin, garage::entryOr(shelf.prices, static_cast<int>(j)),
+                             shelf.owned[j]);
+        if (shelf.owned[j] == 1) {
+            prefs().setInt(Key::car(car, shelf.fittedKey), CS);
+            markInstalled(shelf);
+        }
+    }
+}
+
+void CustomStore::coinCheck(const PartShelf& shelf) {
+    if (!shelf.buy || shelf.buy->interactable) return;
+    if (shelf.priceLabel && shelf.priceLabel->text == garage::kInstalledMark) return;
+    LowCoinFunc();
+}
+
 // ------------------------------------------------------------------ rims
 
 void CustomStore::RimsBuy(int i) {
@@ -92,29 +177,11 @@ void CustomStore::RimsBuy(int i) {
 
     // In a drive scene the garage's re-dressing still fits rims, but shows and saves nothing.
     if (world.activeSceneName() != garage::kMenuScene) return;
-    const int price = garage::entryOr(RimsPrice, i);
-    const int owned = garage::entryOr(RimsLock, i);
-    showPrice(RimsTxtPrice, RimsCoinPrice, RimBuy.get(), Coin, price, owned);
-    if (owned == 1) {
-        prefs().setInt(Key::car(car, progress::kRims), CS);
-        LastRims = i;
-        prefs().setInt(Key::car(car, progress::kLastRims), i);
-    }
+    showPart(rimShelf(), i);
 }
 
 void CustomStore::ConfirmRims() {
-    CS = garage::indexOrDefault(CS, Rims.size(), "Rim set");
-    const int car = carIndex();
-    CoinSaver(Coin - static_cast<float>(garage::entryOr(RimsPrice, CS)));
-    prefs().setInt(Key::car(car, progress::kRims), CS);
-    if (RimsLock.size() < Rims.size()) RimsLock.resize(Rims.size());
-    if (static_cast<size_t>(CS) < RimsLock.size()) RimsLock[static_cast<size_t>(CS)] = 1;
-    prefs().setInt(Key::carItem(car, progress::kRimsLock, CS), 1);
-    if (RimsTxtPrice) progress::assignText(RimsTxtPrice->text, garage::kInstalledMark);
-    if (RimBuy) RimBuy->interactable = false;
-    if (RimsCoinPrice) RimsCoinPrice->setActive(false);
-    LastRims = CS;
-    prefs().setInt(Key::car(car, progress::kLastRims), CS);
+    confirmPart(rimShelf());
 }
 
 void CustomStore::BackRims() {
@@ -133,25 +200,11 @@ void CustomStore::BackRims() {
 }
 
 void CustomStore::rimsFristCheck() {
-    const int car = carIndex();
-    RimsLock.assign(Rims.size(), 0);
-    for (size_t j = 0; j < Rims.size(); ++j) {
-        RimsLock[j] = prefs().getInt(Key::carItem(car, progress::kRimsLock, static_cast<int>(j)));
-        garage::applyBuyRule(RimBuy.get(), Coin, garage::entryOr(RimsPrice, static_cast<int>(j)),
-                             RimsLock[j]);
-        if (RimsLock[j] == 1) {
-            prefs().setInt(Key::car(car, progress::kRims), CS);
-            if (RimsTxtPrice) progress::assignText(RimsTxtPrice->text, garage::kInstalledMark);
-            if (RimBuy) RimBuy->interactable = false;
-            if (RimsCoinPrice) RimsCoinPrice->setActive(false);
-        }
-    }
+    checkShelf(rimShelf());
 }
 
 void CustomStore::RimBuyCoinChecker() {
-    if (!RimBuy || RimBuy->interactable) return;
-    if (RimsTxtPrice && RimsTxtPrice->text == garage::kInstalledMark) return;
-    LowCoinFunc();
+    coinCheck(rimShelf());
 }
 
 // ------------------------------------------------------------------ spoilers
@@ -181,30 +234,11 @@ void CustomStore::SpoilerBuy(int i) {
 
     // Outside the garage scene its labels and buttons are gone: nothing is shown or saved.
     if (!SpoilerTxtPrice || !SpoilerCoinPrice || !SpoilrBuy) return;
-    const int car = carIndex();
-    const int owned = garage::entryOr(SpoilerLock, i);
-    showPrice(SpoilerTxtPrice, SpoilerCoinPrice, SpoilrBuy.get(), Coin, garage::entryOr(SpoilerPrice, i),
-              owned);
-    if (owned == 1) {
-        prefs().setInt(Key::car(car, progress::kSpoiler), CS);
-        LastSpoiler = i;
-        prefs().setInt(Key::car(car, progress::kLastSpoiler), i);
-    }
+    showPart(spoilerShelf(), i);
 }
 
 void CustomStore::ConfirmSpoiler() {
-    CS = garage::indexOrDefault(CS, Spoiler.size(), "Spoiler");
-    const int car = carIndex();
-    CoinSaver(Coin - static_cast<float>(garage::entryOr(SpoilerPrice, CS)));
-    prefs().setInt(Key::car(car, progress::kSpoiler), CS);
-    if (SpoilerLock.size() < Spoiler.size()) SpoilerLock.resize(Spoiler.size());
-    if (static_cast<size_t>(CS) < SpoilerLock.size()) SpoilerLock[static_cast<size_t>(CS)] = 1;
-    prefs().setInt(Key::carItem(car, progress::kSpoilerLock, CS), 1);
-    if (SpoilerTxtPrice) progress::assignText(SpoilerTxtPrice->text, garage::kInstalledMark);
-    if (SpoilrBuy) SpoilrBuy->interactable = false;
-    if (SpoilerCoinPrice) SpoilerCoinPrice->setActive(false);
-    LastSpoiler = CS;
-    prefs().setInt(Key::car(car, progress::kLastSpoiler), CS);
+    confirmPart(spoilerShelf());
 }
 
 void CustomStore::Backspoiler() {
@@ -218,23 +252,9 @@ void CustomStore::SpoilerReset() {
 }
 
 void CustomStore::spoilerFirstCheck() {
-    const int car = carIndex();
-    SpoilerLock.assign(Spoiler.size(), 0);
-    for (size_t j = 0; j < Spoiler.size(); ++j) {
-        SpoilerLock[j] = prefs().getInt(Key::carItem(car, progress::kSpoilerLock, static_cast<int>(j)));
-        garage::applyBuyRule(SpoilrBuy.get(), Coin, garage::entryOr(SpoilerPrice, static_cast<int>(j)),
-                             SpoilerLock[j]);
-        if (SpoilerLock[j] == 1) {
-            prefs().setInt(Key::car(car, progress::kSpoiler), CS);
-            if (SpoilerTxtPrice) progress::assignText(SpoilerTxtPrice->text, garage::kInstalledMark);
-            if (SpoilrBuy) SpoilrBuy->interactable = false;
-            if (SpoilerCoinPrice) SpoilerCoinPrice->setActive(false);
-        }
-    }
+    checkShelf(spoilerShelf());
 }
 
 void CustomStore::SpoilerBuyCoinChecker() {
-    if (!SpoilrBuy || SpoilrBuy->interactable) return;
-    if (SpoilerTxtPrice && SpoilerTxtPrice->text == garage::kInstalledMark) return;
-    LowCoinFunc();
+    coinCheck(spoilerShelf());
 }

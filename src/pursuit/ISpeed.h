@@ -210,6 +210,8 @@ class ISpeed : public engine::Component {
     WheelComponent SetWheelComponent(engine::GameObject* wheel, float maxSteer, bool drive, float pos_y);
     void ShiftUp();
     void ShiftDown();
+    // One gear up or down by the gearbox's rules, with the gear sound.
+    void shift(bool up);
     void FindClosestWay();
     void Navigation();
     void OnMeshForce(engine::Vec3 originPos, float force);

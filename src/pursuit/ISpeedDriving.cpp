@@ -356,21 +356,19 @@ void ISpeed::engineSound() {
 }
 
 void ISpeed::ShiftUp() {
-    rules::Gearbox g{info.currentGear, NeutralGear, shiftDelay, shiftTime};
-    if (!rules::shiftUp(g, static_cast<int>(Setting.gears.size()), Setting.automaticGear,
-                        static_cast<float>(engine::Time::timeSinceLevelLoad())))
-        return;
-    if (AudioSource* s = Sounds.switchGear.get(); s && !s->isPlaying()) s->play();
-    info.currentGear = g.currentGear;
-    NeutralGear = g.neutral;
-    shiftDelay = g.shiftDelay;
-    shiftTime = g.shiftTime;
+    shift(true);
 }
 
 void ISpeed::ShiftDown() {
+    shift(false);
+}
+
+void ISpeed::shift(bool up) {
     rules::Gearbox g{info.currentGear, NeutralGear, shiftDelay, shiftTime};
-    if (!rules::shiftDown(g, static_cast<int>(Setting.gears.size()), Setting.automaticGear,
-                          static_cast<float>(engine::Time::timeSinceLevelLoad())))
+    const int gears = static_cast<int>(Setting.gears.size());
+    const float now = static_cast<float>(engine::Time::timeSinceLevelLoad());
+    if (!(up ? rules::shiftUp(g, gears, Setting.automaticGear, now)
+             : rules::shiftDown(g, gears, Setting.automaticGear, now)))
         return;
     if (AudioSource* s = Sounds.switchGear.get(); s && !s->isPlaying()) s->play();
     info.currentGear = g.currentGear;

@@ -147,41 +147,20 @@ AdOutcome SimulatedAdNetwork::nextShowOutcome() {
 }
 
 void SimulatedAdNetwork::showRewardedVideo(const std::string& responseId, RewardedShowCallbacks callbacks) {
-    std::string zone;
-    std::string refusal = showRefusal(Kind::Rewarded, responseId, zone);
-    AdOutcome outcome = refusal.empty() ? nextShowOutcome() : AdOutcome::Error;
-    if (refusal.empty()) lastShown_ = responseId;
-    if (refusal.empty() && outcome == AdOutcome::Error) refusal = kPlaybackFailed;
-    if (refusal.empty() && outcome == AdOutcome::NoFill) refusal = kNoFill;
-    double open = latency(), video = videoSeconds();
-    if (!refusal.empty()) {
-        after(open, [cb = std::move(callbacks.error), refusal] {
-            if (cb) cb(refusal);
-        });
-        return;
-    }
-    after(open, [cb = std::move(callbacks.opened), zone] {
-        if (cb) cb(zone);
-    });
-    if (outcome == AdOutcome::Rewarded) {
-        after(open + video, [cb = std::move(callbacks.rewarded)] {
-            if (cb) cb();
-        });
-        after(open + video, [cb = std::move(callbacks.closed), zone] {
-            if (cb) cb(zone);
-        });
-    } else {
-        // Closed halfway through: no reward.
-        after(open + video / 2, [cb = std::move(callbacks.closed), zone] {
-            if (cb) cb(zone);
-        });
-    }
+    show(Kind::Rewarded, responseId,
+         {std::move(callbacks.opened), std::move(callbacks.rewarded), std::move(callbacks.closed),
+          std::move(callbacks.error)});
 }
 
 void SimulatedAdNetwork::showInterstitial(const std::string& responseId,
                                           InterstitialShowCallbacks callbacks) {
+    show(Kind::Interstitial, responseId,
+         {std::move(callbacks.opened), {}, std::move(callbacks.closed), std::move(callbacks.error)});
+}
+
+void SimulatedAdNetwork::show(Kind kind, const std::string& responseId, RewardedShowCallbacks callbacks) {
     std::string zone;
-    std::string refusal = showRefusal(Kind::Interstitial, responseId, zone);
+    std::string refusal = showRefusal(kind, responseId, zone);
     AdOutcome outcome = refusal.empty() ? nextShowOutcome() : AdOutcome::Error;
     if (refusal.empty()) lastShown_ = responseId;
     if (refusal.empty() && outcome == AdOutcome::Error) refusal = kPlaybackFailed;
@@ -196,8 +175,10 @@ void SimulatedAdNetwork::showInterstitial(const std::string& responseId,
     after(open, [cb = std::move(callbacks.opened), zone] {
         if (cb) cb(zone);
     });
-    double closeAt = outcome == AdOutcome::Rewarded ? open + video : open + video / 2;
-    after(closeAt, [cb = std::move(callbacks.closed), zone] {
+    // Watched to the end: the reward (a rewarded video's), then the close; closed halfway: the close alone.
+    const bool watched = outcome == AdOutcome::Rewarded;
+    if (watched && callbacks.rewarded) after(open + video, [cb = std::move(callbacks.rewarded)] { cb(); });
+    after(watched ? open + video : open + video / 2, [cb = std::move(callbacks.closed), zone] {
         if (cb) cb(zone);
     });
 }

@@ -58,6 +58,8 @@ class SimulatedAdNetwork : public AdsSdk {
     // Why a show of `responseId` cannot go ahead, or "" when it can; the zone it belongs to in `zone`.
     std::string showRefusal(Kind kind, const std::string& responseId, std::string& zone) const;
     AdOutcome nextShowOutcome();
+    // The one show path: an interstitial is a rewarded video without the reward.
+    void show(Kind kind, const std::string& responseId, RewardedShowCallbacks callbacks);
     double now() const;
     double latency() const;
     double videoSeconds() const;
