@@ -125,7 +125,7 @@ class LoopbackTest : public ::testing::Test {
     }
     void TearDown() override {
         device.close();
-        World::instance().reset();
+        engine::GameLoop::resetAll();
     }
 
   public:
@@ -168,7 +168,7 @@ std::vector<float> heardFrom(LoopbackTest& t, Vec3 from, Vec3 velocity, int fram
 }
 
 TEST_F(LoopbackTest, ASourceFadesWithDistanceAndRisesInPitchAsItComesCloser) {
-    World::instance().reset();
+    engine::GameLoop::resetAll();
     const auto near = heardFrom(*this, {0, 0, 2}, {}, 30);
     const auto far = heardFrom(*this, {0, 0, 8}, {}, 30);
     // Inverse distance from the one-metre reference: a quarter at four times the distance.
