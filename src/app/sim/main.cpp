@@ -6,6 +6,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/render/Screen.h"
 #include "platform/runner/ScenarioRunner.h"
 #include "platform/vehicle/TracePng.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     long frames = 0;
     std::string tracePng;
     bool verbose = false;
+    std::string screen = "1280x720";
     app.add_option("--script", script, "scenario file to play")->check(CLI::ExistingFile);
     auto* seedOpt = app.add_option("--seed", seed, "random seed");
     app.add_option("--dt", dt, "seconds per frame (default 1/60)")->check(CLI::Range(1e-4, 1.0));
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
     app.add_option("--trace-png", tracePng,
                    "write a top-down picture of the run: ground, walls, waypoints, car paths");
     app.add_flag("--verbose", verbose, "also print the console's debug lines");
+    app.add_option("--screen", screen, "WxH: the screen every canvas is laid out for (default 1280x720)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -42,6 +45,14 @@ int main(int argc, char** argv) {
     }
     prefsGiven = prefsOpt->count() > 0;
     engine::Log::setEchoLevel(verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
+    int screenW = 0, screenH = 0;
+    char tail = 0;
+    if (std::sscanf(screen.c_str(), "%dx%d%c", &screenW, &screenH, &tail) != 2 || screenW < 1 ||
+        screenH < 1 || screenW > 16384 || screenH > 16384) {
+        std::fprintf(stderr, "racegame-sim: --screen takes WxH (like 1920x1080), got '%s'\n", screen.c_str());
+        return 2;
+    }
+    engine::Screen::setNativeResolution(screenW, screenH);
 
     engine::RunnerOptions options;
     options.dt = dt;

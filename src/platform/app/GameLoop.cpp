@@ -12,6 +12,7 @@
 #include "platform/loading/LoadingScreen.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderGlobals.h"
+#include "platform/ui/EventSystem.h"
 
 namespace engine {
 
@@ -45,6 +46,7 @@ void GameLoop::configure(const GameOptions& options) {
 void GameLoop::resetAll() {
     World::instance().reset();
     Input::reset();
+    EventSystem::reset();
     // Assets changed at run time (a painted body) load again.
     AssetDatabase::instance().clearCache();
     resetRenderGlobals();

@@ -11,9 +11,15 @@ void Screen::setDpi(float dpi) {
     dpi_ = dpi > 0 ? dpi : kDefaultDpi;
 }
 
+void Screen::setNativeResolution(int width, int height) {
+    setResolution(width, height);
+    nativeWidth_ = width_;
+    nativeHeight_ = height_;
+}
+
 void Screen::reset() {
-    width_ = kDefaultWidth;
-    height_ = kDefaultHeight;
+    width_ = nativeWidth_;
+    height_ = nativeHeight_;
     dpi_ = kDefaultDpi;
 }
 

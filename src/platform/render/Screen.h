@@ -11,6 +11,8 @@ class Screen {
     // Sizes below 1 pixel become 1; a density of 0 or less becomes the default.
     static void setResolution(int width, int height);
     static void setDpi(float dpi);
+    // The display's own size (the window's, or the runner's --screen): what reset() comes back to.
+    static void setNativeResolution(int width, int height);
     static void reset();
 
     static constexpr int kDefaultWidth = 1280;
@@ -18,6 +20,8 @@ class Screen {
     static constexpr float kDefaultDpi = 160;
 
   private:
+    static inline int nativeWidth_ = kDefaultWidth;
+    static inline int nativeHeight_ = kDefaultHeight;
     static inline int width_ = kDefaultWidth;
     static inline int height_ = kDefaultHeight;
     static inline float dpi_ = kDefaultDpi;

@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
+#include "platform/ui/UiLayout.h"
 
 namespace engine {
 namespace {

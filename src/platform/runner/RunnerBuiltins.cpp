@@ -14,6 +14,7 @@
 #include "platform/runner/RunnerConditions.h"
 #include "platform/runner/ScenarioRunner.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
@@ -249,14 +250,25 @@ Out button(ScenarioRunner&, const CommandArgs& a, std::string& message) {
 Out key(ScenarioRunner&, const CommandArgs& a, std::string& message) {
     bool down;
     if (!parseDownUp(a[1], down)) return unusable(message, "key NAME down|up");
-    Input::setKey(a[0], down);
+    // The widgets first, as in the window (menus, the field being edited, Escape); a key they take is not
+    // the game's.
+    if (!EventSystem::key(a[0], down) || !down) Input::setKey(a[0], down);
     return Out::Ok;
 }
+
+// Where `pointer` last put the pointer, for the widgets (the game's copy is not moved during a press on
+// one).
+Vec2 pointerAt;
 
 Out pointer(ScenarioRunner&, const CommandArgs& a, std::string& message) {
     double x, y;
     if (!parseDouble(a[0], x) || !parseDouble(a[1], y)) return unusable(message, "pointer X Y");
-    Input::setPointer({static_cast<float>(x), static_cast<float>(y)});
+    pointerAt = {static_cast<float>(x), static_cast<float>(y)};
+    // A press held on a widget drags it (a slider, the colour field); the game does not see the pointer move.
+    if (EventSystem::pointerCaptured())
+        EventSystem::pointerMove(pointerAt);
+    else
+        Input::setPointer(pointerAt);
     return Out::Ok;
 }
 
@@ -272,7 +284,22 @@ Out mouse(ScenarioRunner&, const CommandArgs& a, std::string& message) {
     if (b < 0 && parseDouble(a[0], d)) b = static_cast<int>(d);
     bool down;
     if (b < 0 || b > 2 || !parseDownUp(a[1], down)) return unusable(message, "mouse BUTTON down|up");
+    // The left button goes through the widgets' hit test first: what they take (or an open modal dialog
+    // swallows) the game never sees.
+    if (b == 0 && down && !EventSystem::pointerCaptured() && EventSystem::pointerDown(pointerAt))
+        return Out::Ok;
+    if (b == 0 && !down && EventSystem::pointerCaptured()) {
+        EventSystem::pointerUp(pointerAt);
+        return Out::Ok;
+    }
     Input::setMouseButton(b, down);
+    return Out::Ok;
+}
+
+// Characters typed on the keyboard, as the window's text-input events bring them to the field being edited
+// (a field is edited after a click on it, or Enter on it once keys have selected it).
+Out text(ScenarioRunner&, const CommandArgs& a, std::string&) {
+    EventSystem::text(a[0]);
     return Out::Ok;
 }
 
@@ -329,8 +356,8 @@ const RunnerCommandRegistrar kBuiltins[] = {
     {"call", {1, 16, true, call}},    {"set", {2, 2, true, set}},       {"type", {2, 2, true, type}},
     {"slide", {2, 2, true, slide}},   {"toggle", {2, 2, true, toggle}}, {"axis", {2, 2, true, axis}},
     {"button", {2, 2, true, button}}, {"key", {2, 2, true, key}},       {"pointer", {2, 2, true, pointer}},
-    {"mouse", {2, 2, true, mouse}},   {"touch", {1, 4, true, touch}},   {"print", {1, 1, true, print}},
-    {"dump", {1, 1, true, dump}},
+    {"mouse", {2, 2, true, mouse}},   {"text", {1, 1, true, text}},     {"touch", {1, 4, true, touch}},
+    {"print", {1, 1, true, print}},   {"dump", {1, 1, true, dump}},
 };
 
 } // namespace

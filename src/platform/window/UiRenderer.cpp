@@ -7,11 +7,13 @@
 #include <filesystem>
 
 #include "platform/core/Reflection.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/MapView.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/window/GlRenderer.h"
 
 namespace engine {
@@ -94,42 +97,25 @@ bool UiRenderer::init(std::string& error) {
         error = std::string("cannot load font ") + latin;
         return false;
     }
+    shaperReady_ = arabic && shaper_.open(arabic);
     return true;
 }
 
-void UiRenderer::layout(GameObject& o, const ScreenRect& parent, int screenH, float scale) {
-    if (!o.activeInHierarchy()) return;
-    ScreenRect r = parent;
-    if (o.hasRect) {
-        const UiRect& u = o.rect;
-        // Anchors and offsets use y up from the bottom, as the scene data does.
-        float px0 = parent.x, pw = parent.w;
-        float pyBottom = static_cast<float>(screenH) - (parent.y + parent.h), ph = parent.h;
-        float ax0 = px0 + u.anchorMin.x * pw, ax1 = px0 + u.anchorMax.x * pw;
-        float ay0 = pyBottom + u.anchorMin.y * ph, ay1 = pyBottom + u.anchorMax.y * ph;
-        float w = (ax1 - ax0) + u.size.x, h = (ay1 - ay0) + u.size.y;
-        float pivotX = ax0 + (ax1 - ax0) * u.pivot.x + u.position.x * scale;
-        float pivotY = ay0 + (ay1 - ay0) * u.pivot.y + u.position.y * scale;
-        // Pop-ups grow from their pivot: the object's scale sizes the rectangle (and what it holds).
-        const Vec3& sc = o.transform().localScale();
-        if (std::fabs(sc.x) < 1e-3f || std::fabs(sc.y) < 1e-3f) return;
-        w *= sc.x * scale;
-        h *= sc.y * scale;
-        float left = pivotX - w * u.pivot.x, bottom = pivotY - h * u.pivot.y;
-        r = {left, static_cast<float>(screenH) - (bottom + h), w, h};
-        // Widgets turn only in the screen's plane: the world rotation about z, counter-clockwise.
-        float angle = o.transform().rotation().eulerAngles().z;
-        if (angle > 180.0f) angle -= 360.0f;
-        drawn_.push_back({&o, r, scale * sc.x, angle, {pivotX, static_cast<float>(screenH) - pivotY}});
+const ShapedLine* UiRenderer::shaped(const std::string& text) {
+    if (!shaperReady_ || !TextShaper::needsShaping(text)) return nullptr;
+    auto it = shapedCache_.find(text);
+    if (it == shapedCache_.end()) {
+        if (shapedCache_.size() > 512) shapedCache_.clear(); // texts typed letter by letter
+        it = shapedCache_.emplace(text, shaper_.shape(text)).first;
     }
-    float childScale = o.hasRect ? scale * o.transform().localScale().x : scale;
-    for (auto* ch : o.transform().children())
-        layout(ch->gameObject(), r, screenH, childScale);
+    return &it->second;
 }
 
-void UiRenderer::drawText(const std::string& text, const ScreenRect& r, float size, unsigned color,
-                          bool centred) {
-    if (text.empty()) return;
+float UiRenderer::drawText(const std::string& logical, const Rect& r, float size, unsigned color,
+                           bool centred) {
+    if (logical.empty()) return r.x;
+    const ShapedLine* line = shaped(logical);
+    const std::string& text = line ? line->visual : logical;
     ++textsDrawn_;
     const char* s = text.data();
     const char* end = s + text.size();
@@ -143,11 +129,45 @@ void UiRenderer::drawText(const std::string& text, const ScreenRect& r, float si
     float x = centred ? r.x + (r.w - extent.x) * 0.5f : r.x + 4;
     float y = r.y + (r.h - extent.y) * 0.5f;
     dl->AddText(font_, size, ImVec2(x, y), color, text.c_str(), nullptr, r.w > 0 ? r.w : 0);
+    return x;
+}
+
+// The label of the field being edited: its text as typed so far, the selection behind it and a caret
+// that blinks twice a second.
+void UiRenderer::drawEditing(const Text& label, const Rect& r, float size) {
+    const TextEdit& e = EventSystem::edit();
+    const std::string& logical = e.text();
+    const ShapedLine* line = shaped(logical);
+    const std::string& text = line ? line->visual : logical;
+    ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, text.c_str());
+    const float x0 = logical.empty() ? r.x + r.w * 0.5f : r.x + (r.w - extent.x) * 0.5f;
+    const float top = r.y + (r.h - size) * 0.5f;
+    // The x of the caret standing before logical character i.
+    auto caretX = [&](size_t i) {
+        size_t glyphs = i;
+        if (line) glyphs = TextShaper::glyphsLeftOfCaret(*line, i);
+        const char* p = text.c_str();
+        const char* end = p + text.size();
+        for (size_t k = 0; k < glyphs && p < end; ++k)
+            nextCodepoint(p, end);
+        return x0 + font_->CalcTextSizeA(size, FLT_MAX, 0, text.c_str(), p).x;
+    };
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    if (e.hasSelection()) {
+        float a = caretX(e.anchor()), b = caretX(e.caret());
+        dl->AddRectFilled(ImVec2(std::min(a, b), top), ImVec2(std::max(a, b), top + size),
+                          IM_COL32(120, 170, 240, 160));
+    }
+    drawText(logical, r, size, rgba(label.color), true);
+    if (std::fmod(Time::unscaledTime(), 1.0) < 0.5) {
+        float cx = caretX(e.caret());
+        dl->AddLine(ImVec2(cx, top), ImVec2(cx, top + size), IM_COL32(20, 20, 20, 255), 2.0f);
+    }
 }
 
 void UiRenderer::drawWidget(const Drawn& d) {
     GameObject& o = *d.object;
-    const ScreenRect& r = d.rect;
+    const Rect& r = d.rect;
     const float scale = d.scale, angle = d.angle;
     const ImVec2 pivot(d.pivot.x, d.pivot.y);
     ImDrawList* dl = ImGui::GetForegroundDrawList();
@@ -190,7 +210,7 @@ void UiRenderer::drawWidget(const Drawn& d) {
     } else if (button && !outerButton(o)) { // an inner tap area draws nothing of its own
         dl->AddRectFilled(a, b, dim ? IM_COL32(90, 90, 90, 200) : IM_COL32(40, 110, 200, 230), 6.0f);
     }
-    if (button && pressed_.get() == &o) dl->AddRectFilled(a, b, IM_COL32(255, 255, 255, 60), 6.0f);
+    if (button && EventSystem::pressed() == &o) dl->AddRectFilled(a, b, IM_COL32(255, 255, 255, 60), 6.0f);
     if (auto* bar = o.getComponent<ProgressBar>()) {
         dl->AddRectFilled(a, b, IM_COL32(30, 30, 30, 200), 4.0f);
         dl->AddRectFilled(a, ImVec2(a.x + r.w * std::clamp(bar->displayedValue(), 0.0f, 1.0f), b.y),
@@ -229,24 +249,32 @@ void UiRenderer::drawWidget(const Drawn& d) {
         dl->AddCircleFilled(mark, 7, rgba(picker->color));
         dl->AddCircle(mark, 8, IM_COL32(20, 20, 20, 255), 0, 2.0f);
     }
+    InputField* editing = EventSystem::editing();
     if (auto* field = o.getComponent<InputField>()) {
         dl->AddRectFilled(a, b, IM_COL32(250, 250, 250, 255), 4.0f);
-        dl->AddRect(a, b,
-                    focused_.get() == field ? IM_COL32(40, 140, 230, 255) : IM_COL32(120, 120, 120, 255),
-                    4.0f, 0, 2.0f);
-        std::string shown = focused_.get() == field ? editText_ + "|" : field->text();
+        dl->AddRect(a, b, editing == field ? IM_COL32(40, 140, 230, 255) : IM_COL32(120, 120, 120, 255), 4.0f,
+                    0, 2.0f);
         if (!field->textComponent ||
             field->textComponent->gameObject().transform().parent() != &o.transform())
-            drawText(shown, r, kBaseFontSize, IM_COL32(20, 20, 20, 255), false);
+            drawText(editing == field ? EventSystem::edit().text() : field->text(), r, kBaseFontSize * scale,
+                     IM_COL32(20, 20, 20, 255), false);
     }
     if (auto* map = o.getComponent<MapView>(); map && map->isActiveAndEnabled()) drawMap(*map, r, scale);
     if (auto* text = o.getComponent<Text>(); text && text->isActiveAndEnabled()) {
-        float size = text->fontSize > 0 ? static_cast<float>(text->fontSize) : kBaseFontSize;
-        drawText(text->text, r, size * scale, rgba(text->color), true);
+        float size = (text->fontSize > 0 ? static_cast<float>(text->fontSize) : kBaseFontSize) * scale;
+        if (editing && editing->textComponent.get() == text)
+            drawEditing(*text, r, size);
+        else
+            drawText(text->text, r, size, rgba(text->color), true);
+    }
+    if (EventSystem::highlightSelected() && EventSystem::selected() == &o) {
+        // What keys or a pad have selected: a bright frame just outside the control.
+        dl->AddRect(ImVec2(a.x - 3, a.y - 3), ImVec2(b.x + 3, b.y + 3), IM_COL32(255, 210, 40, 255), 6.0f, 0,
+                    3.0f);
     }
 }
 
-void UiRenderer::drawMap(const MapView& map, const ScreenRect& r, float scale) {
+void UiRenderer::drawMap(const MapView& map, const Rect& r, float scale) {
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     auto onScreen = [&](Vec2 world) {
         Vec2 p = map.toWidget(world, r.w, r.h);
@@ -271,133 +299,18 @@ void UiRenderer::drawMap(const MapView& map, const ScreenRect& r, float scale) {
 }
 
 void UiRenderer::draw(int width, int height) {
-    drawn_.clear();
     missingGlyphs_ = 0;
     textsDrawn_ = 0;
-    ScreenRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
-    World& w = World::instance();
-    for (Scene* s : {&w.activeScene(), &w.persistentScene()})
-        for (GameObject* root : s->roots())
-            layout(*root, screen, height, 1.0f);
-    for (const Drawn& d : drawn_)
+    const float h = static_cast<float>(height);
+    for (const LaidOutWidget& l : UiLayout::compute(width, height)) {
+        // The layout's pixels run up from the bottom; ImGui's run down from the top.
+        Drawn d{l.object,
+                {l.rect.x, h - (l.rect.y + l.rect.h), l.rect.w, l.rect.h},
+                l.scale,
+                l.angle,
+                {l.pivot.x, h - l.pivot.y}};
         drawWidget(d);
-}
-
-static bool hasPressHandler(const GameObject& o) {
-    for (auto& c : o.components())
-        if (c->typeInfo() && c->typeInfo()->method("Press")) return true;
-    return false;
-}
-
-GameObject* UiRenderer::hit(Vec2 p) const {
-    for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
-        GameObject* o = it->object;
-        if (!o->activeInHierarchy() || !it->rect.contains(p)) continue;
-        auto* img = o->getComponent<Image>();
-        auto* txt = o->getComponent<Text>();
-        bool target = (img && img->raycastTarget && img->isActiveAndEnabled()) ||
-                      (txt && txt->raycastTarget) || o->getComponent<Button>() || o->getComponent<Toggle>() ||
-                      o->getComponent<Slider>() || o->getComponent<InputField>() ||
-                      o->getComponent<ColorPicker>() || (o->components().size() > 0 && hasPressHandler(*o));
-        if (!target) continue;
-        // A button inside an interactable button gives way to it: inner buttons only take the taps on a
-        // button that is switched off.
-        if (Button* outer = outerButton(*o); outer && outer->interactable && outer->isActiveAndEnabled())
-            return &outer->gameObject();
-        return o;
     }
-    return nullptr;
-}
-
-template <class T> static T* handlerUp(GameObject* o) {
-    for (Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
-        if (auto* c = t->gameObject().getComponent<T>()) return c;
-    return nullptr;
-}
-
-// Held controls (pedals, nitro) take "Press" and "Release": any component of the object that offers them.
-static void callOnObject(GameObject* o, const char* method) {
-    if (!o) return;
-    for (auto& c : o->components()) {
-        const TypeInfo* t = c->typeInfo();
-        const MethodInfo* m = t ? t->method(method) : nullptr;
-        if (m && m->arity == 0 && c->isActiveAndEnabled()) m->invoke(t->fromComponent(c.get()), {});
-    }
-}
-
-bool UiRenderer::pointerDown(Vec2 p) {
-    GameObject* o = hit(p);
-    if (focused_ && (!o || o != &focused_->gameObject())) keyEnter();
-    if (!o) return false;
-    pressed_.reset(o);
-    callOnObject(o, "Press");
-    if (auto* s = handlerUp<Slider>(o); s && s->interactable) {
-        dragging_.reset(&s->gameObject());
-        pointerMove(p, true);
-    }
-    if (auto* c = o->getComponent<ColorPicker>(); c && c->interactable) {
-        dragging_.reset(o);
-        pointerMove(p, true);
-    }
-    if (auto* f = handlerUp<InputField>(o); f && f->interactable) {
-        focused_.reset(f);
-        editText_ = f->text();
-    }
-    return true;
-}
-
-bool UiRenderer::pointerMove(Vec2 p, bool held) {
-    if (!held || !dragging_) return static_cast<bool>(dragging_);
-    auto* s = dragging_->getComponent<Slider>();
-    auto* picker = dragging_->getComponent<ColorPicker>();
-    for (const Drawn& d : drawn_) {
-        if (d.object != dragging_.get() || d.rect.w <= 0 || d.rect.h <= 0) continue;
-        float u = std::clamp((p.x - d.rect.x) / d.rect.w, 0.0f, 1.0f);
-        if (s) s->setValue(s->minValue + (s->maxValue - s->minValue) * u);
-        if (picker) picker->Pick(u, std::clamp((d.rect.y + d.rect.h - p.y) / d.rect.h, 0.0f, 1.0f));
-    }
-    return true;
-}
-
-bool UiRenderer::pointerUp(Vec2 p) {
-    bool took = pressed_ || dragging_;
-    callOnObject(pressed_.get(), "Release");
-    GameObject* o = hit(p);
-    if (pressed_ && o == pressed_.get()) {
-        if (auto* b = handlerUp<Button>(o))
-            b->click();
-        else if (auto* t = handlerUp<Toggle>(o); t && t->interactable)
-            t->setIsOn(!t->isOn());
-    }
-    pressed_.reset();
-    dragging_.reset();
-    return took;
-}
-
-bool UiRenderer::textInput(const std::string& utf8) {
-    if (!focused_) return false;
-    editText_ += utf8;
-    if (focused_->characterLimit > 0)
-        editText_ = truncateCharacters(editText_, static_cast<size_t>(focused_->characterLimit));
-    return true;
-}
-
-bool UiRenderer::keyBackspace() {
-    if (!focused_) return false;
-    while (!editText_.empty()) {
-        unsigned char c = static_cast<unsigned char>(editText_.back());
-        editText_.pop_back();
-        if ((c & 0xC0) != 0x80) break; // removed a whole character
-    }
-    return true;
-}
-
-bool UiRenderer::keyEnter() {
-    if (!focused_) return false;
-    InputField* f = focused_.get();
-    focused_.reset();
-    f->setText(editText_);
-    return true;
 }
 
 } // namespace engine

@@ -23,6 +23,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/AudioListener.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/window/GlRenderer.h"
 #include "platform/window/UiRenderer.h"
 
@@ -43,9 +44,8 @@ struct Window::Impl {
     SDL_GameController* pad = nullptr;
     int width = 1280, height = 720;
     bool mouseToUi = false;
-    bool paused = false;
+    bool fullscreen = false;
     bool screenshotRequested = false;
-    float pausedScale = 1;
     // Pinch emulation on the mouse wheel in touch mode.
     float pinchDistance = 0;
     float lastH = 0, lastV = 0;
@@ -83,15 +83,9 @@ struct Window::Impl {
         Input::setButton("Recover", pad && SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_Y));
     }
 
-    void togglePause() {
-        paused = !paused;
-        if (paused) {
-            pausedScale = Time::timeScale();
-            Time::setTimeScale(0);
-        } else {
-            Time::setTimeScale(pausedScale);
-        }
-        AudioListener::setPause(paused);
+    void setFullscreen(bool on) {
+        // Desktop fullscreen: the window covers the display at its own resolution, no mode change.
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen = on;
     }
 };
 
@@ -156,7 +150,7 @@ bool Window::open(int width, int height, std::string& error) {
     if (!impl_->ui.init(error)) return false;
     if (!impl_->renderer.init(error)) return false;
     impl_->ui.setRenderer(&impl_->renderer);
-    Screen::setResolution(width, height);
+    Screen::setNativeResolution(width, height);
     if (std::string why; !impl_->audio.open(why)) Log::warning("audio: " + why + "; the game runs silent");
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i) && !impl_->pad) impl_->pad = SDL_GameControllerOpen(i);
@@ -177,48 +171,56 @@ bool Window::pumpEvents() {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 w.width = e.window.data1;
                 w.height = e.window.data2;
-                Screen::setResolution(w.width, w.height);
+                Screen::setNativeResolution(w.width, w.height);
             }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
-            if (down && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
-                w.togglePause();
-                break;
-            }
             if (down && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
                 w.screenshotRequested = true;
                 break;
             }
-            if (down && w.ui.editing()) {
-                if (e.key.keysym.sym == SDLK_BACKSPACE) w.ui.keyBackspace();
-                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) w.ui.keyEnter();
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (down && !e.key.repeat &&
+                (e.key.keysym.sym == SDLK_F11 ||
+                 (alt && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)))) {
+                w.setFullscreen(!w.fullscreen);
                 break;
             }
             std::string name = SDL_GetKeyName(e.key.keysym.sym);
             std::transform(name.begin(), name.end(), name.begin(),
                            [](unsigned char c) { return std::tolower(c); });
-            Input::setKey(name, down);
+            if (down && (e.key.keysym.mod & KMOD_CTRL) && e.key.keysym.sym == SDLK_v &&
+                SDL_HasClipboardText()) {
+                char* clip = SDL_GetClipboardText();
+                EventSystem::clipboard() = clip ? clip : "";
+                SDL_free(clip);
+            }
+            // The widgets first (menus, the field being edited, Escape); a key they take is not the game's.
+            bool taken = EventSystem::key(name, down);
+            if (down && (e.key.keysym.mod & KMOD_CTRL) &&
+                (e.key.keysym.sym == SDLK_c || e.key.keysym.sym == SDLK_x) && EventSystem::editing())
+                SDL_SetClipboardText(EventSystem::clipboard().c_str());
+            if (!taken || !down) Input::setKey(name, down);
             break;
         }
         case SDL_TEXTINPUT:
-            w.ui.textInput(e.text.text);
+            EventSystem::text(e.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            Vec2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            // Game input and the widgets use y up from the bottom, like screen coordinates in the scene data.
+            Vec2 gp{static_cast<float>(e.button.x), static_cast<float>(w.height - e.button.y)};
             int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (b == 0 && down) w.mouseToUi = w.ui.pointerDown(p);
+            if (b == 0 && down) w.mouseToUi = EventSystem::pointerDown(gp);
             if (b == 0 && !down && w.mouseToUi) {
-                w.ui.pointerUp(p);
+                EventSystem::pointerUp(gp);
                 w.mouseToUi = false;
                 break;
             }
             if (b == 0 && w.mouseToUi) break;
-            // Game input uses y up from the bottom, like screen coordinates in the scene data.
-            Vec2 gp{p.x, static_cast<float>(w.height) - p.y};
             if (touchMode && b == 0)
                 Input::setTouch(0, gp, down ? TouchPhase::Began : TouchPhase::Ended);
             else
@@ -226,12 +228,11 @@ bool Window::pumpEvents() {
             break;
         }
         case SDL_MOUSEMOTION: {
-            Vec2 p{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+            Vec2 gp{static_cast<float>(e.motion.x), static_cast<float>(w.height - e.motion.y)};
             if (w.mouseToUi) {
-                w.ui.pointerMove(p, true);
+                EventSystem::pointerMove(gp);
                 break;
             }
-            Vec2 gp{p.x, static_cast<float>(w.height) - p.y};
             Input::setPointer(gp);
             if (touchMode && (e.motion.state & SDL_BUTTON_LMASK)) Input::setTouch(0, gp, TouchPhase::Moved);
             break;
@@ -308,13 +309,6 @@ void Window::present() {
             dl->AddCircleFilled(c, r, IM_COL32(200, 210, 230, static_cast<int>(rain->opacity * 255)));
             dl->AddCircle(c, r, IM_COL32(255, 255, 255, static_cast<int>(rain->opacity * 200)), 0, 1.5f);
         }
-    }
-    if (w.paused) {
-        ImDrawList* dl = ImGui::GetForegroundDrawList();
-        dl->AddRectFilled(ImVec2(0, 0), ImVec2(static_cast<float>(w.width), static_cast<float>(w.height)),
-                          IM_COL32(0, 0, 0, 120));
-        dl->AddText(nullptr, 48, ImVec2(w.width * 0.5f - 80, w.height * 0.5f - 24),
-                    IM_COL32(255, 255, 255, 255), "Paused");
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
