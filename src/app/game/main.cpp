@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/app/Application.h"
+#include "platform/app/DisplayMode.h"
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
         options.game.assetRoots.emplace_back(a);
 
     engine::Window window;
+    window.followSavedDisplayMode(false);
     std::string error;
     bool windowed = !headless && window.open(width, height, error);
     options.game.headless = !windowed;
@@ -167,8 +169,10 @@ int main(int argc, char** argv) {
     // Interactive play at the speed of the wall clock, paced by the display's refresh (or to 60 frames a
     // second where the driver cannot wait for it).
     if (!engine::GameLoop::boot(engine::GameLoop::firstScene())) return 2;
-    const bool vsync = window.setVsync(true);
-    engine::GameLoop::setPresent([&](double) {
+    const bool vsync = window.setVsync(engine::DisplayMode::vsync());
+    window.followSavedDisplayMode(true);
+    engine::GameLoop::setPresent([&](double dt) {
+        window.rumbleFrame(static_cast<float>(dt));
         window.present();
         if (window.takeScreenshotRequest()) {
             char name[64];

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/core/World.h"
+#include "platform/input/Bindings.h"
 
 namespace engine {
 namespace {
@@ -86,6 +87,10 @@ bool Input::keyUp(std::string_view n) {
 void Input::setKey(std::string_view n, bool down) {
     setEdge(st().keys, n, down);
 }
+bool Input::keyHeld(std::string_view n) {
+    auto* e = lookup(st().keys, n);
+    return e && e->held;
+}
 
 Vec2 Input::pointer() {
     return st().pointer;
@@ -150,6 +155,7 @@ void Input::setAcceleration(Vec3 a) {
 }
 
 void Input::beginFrame() {
+    Bindings::apply();
     auto& s = st();
     for (auto& [k, e] : s.buttons) {
         e.before = e.now;
@@ -180,6 +186,7 @@ void Input::beginFrame() {
 }
 
 void Input::reset() {
+    Bindings::reset();
     auto& s = st();
     s.axes.clear();
     s.buttons.clear();

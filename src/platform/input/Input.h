@@ -35,6 +35,8 @@ class Input {
     static bool keyDown(std::string_view name);
     static bool keyUp(std::string_view name);
     static void setKey(std::string_view name, bool down);
+    // As fed, before this frame's edges are taken (what the key bindings read).
+    static bool keyHeld(std::string_view name);
 
     static Vec2 pointer();
     static void setPointer(Vec2 p);

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/input/Bindings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Dialog.h"
@@ -132,10 +133,11 @@ std::vector<Candidate>& candidates(const std::vector<LaidOutWidget>& layout, con
     return list;
 }
 
-// The candidate nearest in a direction: distance along it, plus twice the distance across it.
+// The candidate nearest in a direction: distance along it, plus twice the distance across it; those within
+// about 60 degrees of the direction first, the rest of that half of the screen only when none is.
 GameObject* neighbour(const std::vector<Candidate>& list, const ScreenRect& from, Vec2 dir) {
-    GameObject* best = nullptr;
-    float bestScore = 0;
+    GameObject* best[2] = {nullptr, nullptr};
+    float bestScore[2] = {0, 0};
     const Vec2 c = from.centre();
     for (const auto& k : list) {
         const Vec2 d = k.rect.centre() - c;
@@ -143,9 +145,10 @@ GameObject* neighbour(const std::vector<Candidate>& list, const ScreenRect& from
         if (along <= 1.0f) continue;
         const float across = std::fabs(d.x * dir.y - d.y * dir.x);
         const float score = along + 2.0f * across;
-        if (!best || score < bestScore) best = k.object, bestScore = score;
+        const int wide = across > along * 1.7f ? 1 : 0;
+        if (!best[wide] || score < bestScore[wide]) best[wide] = k.object, bestScore[wide] = score;
     }
-    return best;
+    return best[0] ? best[0] : best[1];
 }
 
 void beginEdit(InputField& f) {
@@ -290,6 +293,7 @@ bool EventSystem::key(std::string_view k, bool down) {
     if (k == "left shift" || k == "right shift") st().shift = down;
     if (k == "left ctrl" || k == "right ctrl") st().ctrl = down;
     if (!down) return false;
+    if (Bindings::offer(k)) return true; // the controls settings wait for a key
     if (st().editing) {
         if (!st().editing->isActiveAndEnabled())
             cancelEdit();

@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "platform/app/Application.h"
+#include "platform/app/DisplayMode.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/effects/ScreenRainDrops.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/AudioListener.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/EventSystem.h"
@@ -48,39 +51,102 @@ struct Window::Impl {
     bool screenshotRequested = false;
     // Pinch emulation on the mouse wheel in touch mode.
     float pinchDistance = 0;
-    float lastH = 0, lastV = 0;
     double pinchUntil = 0;
 
-    void keyAxes() {
-        const Uint8* k = SDL_GetKeyboardState(nullptr);
-        float h = (k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D] ? 1.0f : 0.0f) -
-                  (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A] ? 1.0f : 0.0f);
-        float v = (k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W] ? 1.0f : 0.0f) -
-                  (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S] ? 1.0f : 0.0f);
-        if (pad) {
-            float sx = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
-            float rt = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f;
-            float lt = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.0f;
-            if (std::fabs(sx) > 0.15f) h = sx;
-            if (rt - lt > 0.1f || rt - lt < -0.1f) v = rt - lt;
+    PadMenuKeys padKeys;
+    PadDrive lastDrive;
+    Vec3 lastCarVelocity;
+    bool carSeen = false;
+    uint32_t displayGeneration = ~0u;
+    bool followDisplayMode = true;
+
+    PadState readPad() const {
+        PadState s;
+        if (!pad) return s;
+        auto axis = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(pad, a) / 32767.0f; };
+        auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
+        s.leftX = axis(SDL_CONTROLLER_AXIS_LEFTX);
+        s.leftY = -axis(SDL_CONTROLLER_AXIS_LEFTY); // SDL's y runs down
+        s.leftTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        s.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+        s.a = button(SDL_CONTROLLER_BUTTON_A);
+        s.b = button(SDL_CONTROLLER_BUTTON_B);
+        s.x = button(SDL_CONTROLLER_BUTTON_X);
+        s.y = button(SDL_CONTROLLER_BUTTON_Y);
+        s.leftShoulder = button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+        s.rightShoulder = button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+        s.back = button(SDL_CONTROLLER_BUTTON_BACK);
+        s.start = button(SDL_CONTROLLER_BUTTON_START);
+        s.rightStick = button(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
+        s.dpadUp = button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+        s.dpadDown = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        s.dpadLeft = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        s.dpadRight = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        return s;
+    }
+
+    // The pad: menu keys through the widgets first; the drive's controls are written only when they change,
+    // so that the keyboard's bindings and held on-screen pedals keep what they set.
+    void padFrame() {
+        if (!pad) return;
+        const PadState s = readPad();
+        padKeys.update(s, Time::unscaledTime(), [](std::string_view key) {
+            EventSystem::key(key, true);
+            EventSystem::key(key, false);
+        });
+        const PadDrive d = padDrive(s);
+        if (d.steer != lastDrive.steer) Input::setAxis("Horizontal", d.steer);
+        if (d.pedal != lastDrive.pedal) Input::setAxis("Vertical", d.pedal);
+        auto button = [](const char* name, bool now, bool before) {
+            if (now != before) Input::setButton(name, now);
+        };
+        button("Handbrake", d.handbrake, lastDrive.handbrake);
+        button("Nitro", d.nitro, lastDrive.nitro);
+        button("Camera", d.camera, lastDrive.camera);
+        button("LookBack", d.lookBack, lastDrive.lookBack);
+        button("Recover", d.recover, lastDrive.recover);
+        button("Pause", d.pause, lastDrive.pause);
+        lastDrive = d;
+    }
+
+    void releasePad() {
+        PadDrive none;
+        if (lastDrive.steer != 0) Input::setAxis("Horizontal", 0);
+        if (lastDrive.pedal != 0) Input::setAxis("Vertical", 0);
+        for (const char* b : {"Handbrake", "Nitro", "Camera", "LookBack", "Recover", "Pause"})
+            Input::setButton(b, false);
+        lastDrive = none;
+        padKeys = PadMenuKeys();
+    }
+
+    // A crash of the player's car shakes the pad, where it can.
+    void rumbleOnCrash(float dt) {
+        GameObject* car = pad ? World::instance().findWithTag("Player") : nullptr;
+        Rigidbody* body = car ? car->getComponent<Rigidbody>() : nullptr;
+        if (!body) {
+            carSeen = false;
+            return;
         }
-        // Written only when the keys change, so that held on-screen pedals keep the axes they set.
-        if (h != lastH) Input::setAxis("Horizontal", h);
-        if (v != lastV) Input::setAxis("Vertical", v);
-        lastH = h;
-        lastV = v;
-        // Tilt steering: the arrow keys lean the emulated phone.
-        Input::setAcceleration({h * 0.6f, -1.0f, 0.0f});
-        bool brake =
-            k[SDL_SCANCODE_SPACE] || (pad && SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A));
-        bool nitro = k[SDL_SCANCODE_LSHIFT] || k[SDL_SCANCODE_RSHIFT] ||
-                     (pad && SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B));
-        Input::setButton("Brake", brake);
-        Input::setButton("Jump", brake);
-        Input::setButton("Nitro", nitro);
-        Input::setButton("Fire1", k[SDL_SCANCODE_LCTRL] != 0);
-        // The pad's Y asks for the car to be put back on the road (as the key R does).
-        Input::setButton("Recover", pad && SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_Y));
+        const Vec3 v = body->velocity();
+        if (carSeen && Time::timeScale() > 0) {
+            const float strength = crashRumble(lastCarVelocity, v, dt * Time::timeScale());
+            if (strength > 0)
+                SDL_GameControllerRumble(pad, static_cast<Uint16>(strength * 0xFFFF),
+                                         static_cast<Uint16>(strength * 0xFFFF), 250);
+        }
+        lastCarVelocity = v;
+        carSeen = true;
+    }
+
+    // The settings' window size, fullscreen and vsync, applied once per change.
+    void applyDisplayMode() {
+        if (DisplayMode::generation() == displayGeneration) return;
+        displayGeneration = DisplayMode::generation();
+        SDL_GL_SetSwapInterval(DisplayMode::vsync() ? 1 : 0);
+        if (!followDisplayMode) return;
+        const WindowSize size = DisplayMode::size();
+        if (size.width > 0 && !fullscreen) SDL_SetWindowSize(window, size.width, size.height);
+        if (DisplayMode::fullscreen() != fullscreen) setFullscreen(DisplayMode::fullscreen());
     }
 
     void setFullscreen(bool on) {
@@ -186,6 +252,8 @@ bool Window::pumpEvents() {
                 (e.key.keysym.sym == SDLK_F11 ||
                  (alt && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)))) {
                 w.setFullscreen(!w.fullscreen);
+                if (w.followDisplayMode) DisplayMode::setFullscreen(w.fullscreen);
+                w.displayGeneration = DisplayMode::generation();
                 break;
             }
             std::string name = SDL_GetKeyName(e.key.keysym.sym);
@@ -255,9 +323,14 @@ bool Window::pumpEvents() {
             if (!w.pad) w.pad = SDL_GameControllerOpen(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (w.pad) {
+            // Pads come and go while the game runs: the one in use is let go (its controls released), and
+            // another one still plugged in takes over.
+            if (w.pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(w.pad)) == e.cdevice.which) {
                 SDL_GameControllerClose(w.pad);
                 w.pad = nullptr;
+                w.releasePad();
+                for (int i = 0; i < SDL_NumJoysticks() && !w.pad; ++i)
+                    if (SDL_IsGameController(i)) w.pad = SDL_GameControllerOpen(i);
             }
             break;
         default:
@@ -284,7 +357,8 @@ bool Window::pumpEvents() {
         Input::setTouch(2, {c.x + w.pinchDistance, c.y}, TouchPhase::Ended);
         w.pinchDistance = 0;
     }
-    w.keyAxes();
+    w.padFrame();
+    w.applyDisplayMode();
     return true;
 }
 
@@ -345,6 +419,14 @@ void Window::swap() {
 
 bool Window::takeScreenshotRequest() {
     return std::exchange(impl_->screenshotRequested, false);
+}
+
+void Window::followSavedDisplayMode(bool on) {
+    impl_->followDisplayMode = on;
+}
+
+void Window::rumbleFrame(float dt) {
+    impl_->rumbleOnCrash(dt);
 }
 
 bool Window::setVsync(bool on) {

@@ -23,6 +23,11 @@ class Window {
     void swap();
     // Waits for the display's refresh at each swap (interactive play); false when the driver cannot.
     bool setVsync(bool on);
+    // Interactive play takes the saved window size and fullscreen from the settings (and saves F11's
+    // choice); a scripted run keeps the size it was given. Vsync follows the settings either way.
+    void followSavedDisplayMode(bool on);
+    // After a game frame of dt seconds: a crash of the player's car shakes the gamepad.
+    void rumbleFrame(float dt);
     // F12 was pressed since the last call: the player asks for a picture of the screen.
     bool takeScreenshotRequest();
     int missingGlyphs() const;
