@@ -9,9 +9,10 @@ namespace engine {
 namespace {
 
 constexpr BoundAction kActions[] = {
-    {"Steer Left", "left"}, {"Steer Right", "right"}, {"Throttle", "up"}, {"Brake", "down"},
-    {"Handbrake", "space"}, {"Nitro", "left shift"},  {"Camera", "c"},    {"LookBack", "b"},
-    {"Recover", "r"},       {"Pause", "p"},
+    {"Steer Left", "left", "a"}, {"Steer Right", "right", "d"}, {"Throttle", "up", "w"},
+    {"Brake", "down", "s"},      {"Handbrake", "space", ""},    {"Nitro", "left shift", ""},
+    {"Camera", "c", ""},         {"LookBack", "b", ""},         {"Recover", "r", ""},
+    {"Pause", "p", ""},
 };
 constexpr size_t kCount = std::size(kActions);
 
