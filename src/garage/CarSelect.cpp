@@ -17,6 +17,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -296,8 +297,11 @@ void CarSelect::CutomizeCar(GameObject* Car) {
     GameObject* plate2 = world.find("PlakMashin2");
     AsliPelak.reset(plate ? plate->getComponent<Text>() : nullptr);
     AsliPelak2.reset(plate2 ? plate2->getComponent<Text>() : nullptr);
-    if (!AsliPelak && !AsliPelak2) return;
     const std::string_view text = prefs().peekString(Key::car(i, progress::kPelak));
+    // The plate field shows the car's saved plate too, except while the player is typing a new one.
+    if (engine::InputField* field = PelakMatn.get();
+        field && engine::EventSystem::editing() != field && field->text() != text)
+        field->setTextWithoutNotify(std::string(text));
     if (AsliPelak) progress::assignText(AsliPelak->text, text);
     if (AsliPelak2) progress::assignText(AsliPelak2->text, text);
 }
@@ -333,8 +337,8 @@ void CarSelect::StartGame() {
         CustomStore->RimsBuy(rims);
         CustomStore->SpoilerBuy(prefs().getInt(Key::car(CarIndex, progress::kLastSpoiler)));
     }
-    Log::info("CurCar: " + (CurrentCar ? CurrentCar->name() : std::string("null")) +
-              "  LastRim : " + std::to_string(rims));
+    Log::debug("CurCar: " + (CurrentCar ? CurrentCar->name() : std::string("null")) +
+               "  LastRim : " + std::to_string(rims));
 }
 
 // ------------------------------------------------------------------ suspension

@@ -24,7 +24,7 @@ void AdsManager::start() {
             CustomStore.reset(tool->getComponent<::CustomStore>());
     AdsSdk& sdk = AdsSdk::instance();
     sdk.initialize(APP_KEY,
-                   {[](const std::string& network) { Log::info(network + " Initialized Successfully."); },
+                   {[](const std::string& network) { Log::debug(network + " Initialized Successfully."); },
                     [](const AdError& error) { Log::error(error.toString()); }});
     sdk.setUserConsent(true);
     Ref<AdsManager> me(this);
@@ -45,7 +45,7 @@ void AdsManager::Request() {
     Ref<AdsManager> me(this);
     AdsSdk::instance().requestRewardedVideo(
         ZONE_ID, {[me](const std::string& id) {
-                      Log::info("on response " + id);
+                      Log::debug("on response " + id);
                       if (me) me->_responseId = id;
                   },
                   [](const std::string& message) { Log::warning("Error " + message); }});
@@ -55,11 +55,11 @@ void AdsManager::Show() {
     Ref<AdsManager> me(this);
     AdsSdk::instance().showRewardedVideo(
         _responseId,
-        {[me](const std::string& zone) { Log::info("onOpenAd " + (me ? me->zoneName(zone) : zone)); },
+        {[me](const std::string& zone) { Log::debug("onOpenAd " + (me ? me->zoneName(zone) : zone)); },
          [me] {
              if (me) me->onRewarded();
          },
-         [me](const std::string& zone) { Log::info("onCloseAd " + (me ? me->zoneName(zone) : zone)); },
+         [me](const std::string& zone) { Log::debug("onCloseAd " + (me ? me->zoneName(zone) : zone)); },
          [](const std::string& message) { Log::warning("onError " + message); }});
 }
 
@@ -109,7 +109,7 @@ void AdsManager::RequestAni() {
     Ref<AdsManager> me(this);
     AdsSdk::instance().requestInterstitial(
         ZONE_ID2, {[me](const std::string& id) {
-                       Log::info("on response " + id);
+                       Log::debug("on response " + id);
                        if (me) me->_responseId2 = id;
                    },
                    [](const std::string& message) { Log::warning("Error " + message); }});
@@ -119,8 +119,8 @@ void AdsManager::ShowAni() {
     Ref<AdsManager> me(this);
     AdsSdk::instance().showInterstitial(
         _responseId2,
-        {[me](const std::string& zone) { Log::info("onOpenAd " + (me ? me->zoneName(zone) : zone)); },
-         [me](const std::string& zone) { Log::info("onCloseAd " + (me ? me->zoneName(zone) : zone)); },
+        {[me](const std::string& zone) { Log::debug("onOpenAd " + (me ? me->zoneName(zone) : zone)); },
+         [me](const std::string& zone) { Log::debug("onCloseAd " + (me ? me->zoneName(zone) : zone)); },
          [](const std::string& message) { Log::warning("onError " + message); }});
 }
 
