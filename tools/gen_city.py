@@ -15,6 +15,7 @@ starts its engine, and the player drives at once.
 import soundlib  # tools/: the folder of the running script
 from gen_tracks import (BRAKE_FACE, GAS_FACE, STEER_FACE, STEER_LEFT, STEER_RIGHT, game_buttons,
                         hold, mesh, panel_text, r3, write)  # tools/: the folder of the running script
+from uikit import mobile_only, pause_menu
 
 BLOCKS = 5          # blocks along each side
 BLOCK = 60.0        # m, a block with its pavement
@@ -71,10 +72,13 @@ def city_canvas():
             panel_text("Cornometer", "0.0 Trip", (1, 1), (-130, -100), (220, 44), 24),
         ] + game_buttons(stop, "exitCity", -45) + [
             {"name": "Controls", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
-                hold("Left", (0, 0), (110, 110), (140, 140), "Horizontal", -1, label=STEER_LEFT, colour=STEER_FACE, font=64),
-                hold("Right", (0, 0), (280, 110), (140, 140), "Horizontal", 1, label=STEER_RIGHT, colour=STEER_FACE, font=64),
-                hold("Brake", (1, 0), (-290, 95), (130, 130), "Vertical", -1, label="BRAKE", colour=BRAKE_FACE),
-                hold("Gas", (1, 0), (-115, 125), (140, 190), "Vertical", 1, label="GAS", colour=GAS_FACE),
+                mobile_only(hold("Left", (0, 0), (110, 110), (140, 140), "Horizontal", -1, label=STEER_LEFT,
+                                 colour=STEER_FACE, font=64)),
+                mobile_only(hold("Right", (0, 0), (280, 110), (140, 140), "Horizontal", 1, label=STEER_RIGHT,
+                                 colour=STEER_FACE, font=64)),
+                mobile_only(hold("Brake", (1, 0), (-290, 95), (130, 130), "Vertical", -1, label="BRAKE",
+                                 colour=BRAKE_FACE)),
+                mobile_only(hold("Gas", (1, 0), (-115, 125), (140, 190), "Vertical", 1, label="GAS", colour=GAS_FACE)),
             ]},
         ]}
 
@@ -113,6 +117,7 @@ def city_scene():
                  "TrafficArea": "TrafficArea", "CarHud": "CarHud", "SpeedTxt": "CityCanvas/SpeedTxt#Text",
                  "Cornometer": "CityCanvas/Cornometer#Text", "Night": "material:city/night_sky",
                  "Sun": "Sun#Light", "Rain": "Rain"}}]},
+        pause_menu(charges_fuel=False),  # the city drive costs no fuel
     ]
     return {"scene": "City 1", "objects": objects}
 

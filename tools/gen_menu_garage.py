@@ -741,20 +741,32 @@ def customize_panel():
                 button("Back", (250 - 640, 0), (180, 56), [hide(CUSTOMIZE), show("Canvas/MainPanel")],
                        label="< GARAGE", font=17),
             ]}
+    children = [tabs, rims_panel(), spoiler_panel(), paint_panel(), tune_panel(), suspension_panel()]
+    for child in children:
+        back_on_escape(child, f"{CUSTOMIZE}/{child['name']}")
     return {"name": "CustomizePanel", "active": False, "rect": rect((0.5, 0.5), (0, 0), (1280, 720)),
             "components": [{"type": "ActiveSwitch", "fields": {}},
                            {"type": "ComponentSwitch", "fields": {"target": SELECT}}],
-            "children": [tabs, rims_panel(), spoiler_panel(), paint_panel(), tune_panel(), suspension_panel()]}
+            "children": children}
+
+
+def back_on_escape(obj, path):
+    """Escape (or the pad's B) presses the panel's own Back button; the garage behind still takes input."""
+    obj["components"].append({"type": "Dialog", "fields": {"modal": False, "closeButton": f"{path}/Back#Button"}})
 
 
 def dialog(name, message):
+    """A message that holds everything behind it until OK (or Escape) closes it."""
     return panel(name, [text("Message", message, (0, 40), (540, 60), 22),
                         button("Close", (0, -70), (180, 56), [hide(f"Canvas/{name}")], label="OK", colour=BLUE)],
-                 size=(600, 300), colour=(0.1, 0.11, 0.15, 0.97))
+                 size=(600, 300), colour=(0.1, 0.11, 0.15, 0.97),
+                 extra=[{"type": "Dialog", "fields": {"closeButton": f"Canvas/{name}/Close#Button"}}])
 
 
 def canvas():
     comps = profile.canvas_components()
+    # The canvas fills the screen: what is anchored to a corner stays in it at any window shape.
+    comps = comps + [{"type": "CanvasScaler", "fields": {"referenceResolution": [1280, 720]}}]
     return {"name": "Canvas", "rect": rect((0.5, 0.5), (0, 0), (1280, 720)), "components": comps,
             "children": [header(), main_panel(), customize_panel(),
                          dialog("FirstDialog", "Welcome: 3000 coins and 15 fuel to start"),

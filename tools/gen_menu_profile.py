@@ -47,6 +47,10 @@ MUTED = [0.72, 0.74, 0.8, 1]
 PANEL = [0.1, 0.11, 0.15, 0.98]
 
 
+# A root that fills the screen: the header and the settings button keep their corners at any window shape.
+SCALER = {"type": "CanvasScaler", "fields": {"referenceResolution": [1280, 720]}}
+
+
 def text(name, value, position, size=(120, 30), font=16, anchor=(0.5, 0.5), colour=WHITE):
     return {"name": name, "rect": rect(anchor, position, size),
             "components": [{"type": "Text", "fields": {"text": value, "fontSize": font, "color": colour}}]}
@@ -145,7 +149,8 @@ def profile():
     panel = {
         "name": "Panel", "active": False, "rect": rect((0.5, 0.5), (0, 0), (600, 420)),
         "components": [{"type": "Image", "fields": {"color": PANEL}},
-                       {"type": "ActiveSwitch", "fields": {}}],
+                       {"type": "ActiveSwitch", "fields": {}},
+                       {"type": "Dialog", "fields": {"closeButton": f"{PROFILE}/Panel/Close#Button"}}],
         "children": [
             image("Avatar", (-220, 150), (90, 90), sprite=avatar_sprite(0)),
             text("Name", "", (-60, 165), size=(220, 30), font=20),
@@ -171,7 +176,7 @@ def profile():
                     ])
     blocker = {"name": "HeaderBlocker", "active": False, "rect": rect((0.5, 1), (0, -60), (1280, 120)),
                "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0], "raycastTarget": True}}]}
-    return {"name": PROFILE, "rect": rect((0.5, 0.5), (0, 0), (1280, 720)),
+    return {"name": PROFILE, "rect": rect((0.5, 0.5), (0, 0), (1280, 720)), "components": [SCALER],
             "children": [header, blocker, panel]}
 
 
@@ -195,43 +200,105 @@ def canvas_components():
 QUALITY = [("Low", "Low", "G1"), ("Medium", "Med", "G2"), ("High", "High", "G3")]
 
 
+def toggle(name, position, handler, label):
+    """A switch with its caption inside it: a click anywhere on it flips it."""
+    return {"name": name, "rect": rect((0.5, 0.5), position, (260, 36)),
+            "components": [{"type": "Toggle", "fields": {"onValueChanged": [call(SETTING, handler)]}}],
+            "children": [text("Label", label, (20, 0), size=(220, 36), font=15)]}
+
+
+def volume(name, position, handler, value=1):
+    return {"name": name, "rect": rect((0.5, 0.5), position, (300, 28)),
+            "components": [{"type": "Slider", "fields": {
+                "minValue": 0, "maxValue": 1, "value": value, "onValueChanged": [call(SETTING, handler)]}}]}
+
+
+# The drive's actions whose keys the controls panel shows and changes, in its two columns.
+BOUND_ACTIONS = [("Throttle", "Throttle"), ("Brake", "Brake"), ("Steer Left", "Steer left"),
+                 ("Steer Right", "Steer right"), ("Handbrake", "Handbrake"), ("Nitro", "Nitro"),
+                 ("Camera", "Camera"), ("LookBack", "Look back"), ("Recover", "Recover"), ("Pause", "Pause")]
+
+
+def controls_panel():
+    """The keyboard's keys for the drive: a click on a key's button, then the new key (Escape keeps it)."""
+    path = f"{SETTINGS}/Panel/Controls"
+    rows = []
+    for i, (action, caption) in enumerate(BOUND_ACTIONS):
+        x = -150 if i < 5 else 150
+        y = 130 - 60 * (i % 5)
+        key = f"Key{action.replace(' ', '')}"
+        rows.append(text(f"{key}Label", caption, (x - 60, y), size=(150, 30), font=15, colour=MUTED))
+        rows.append(button(key, (x + 70, y), (110, 44), [call(f"{path}/{key}#BindingButton", "Capture")],
+                           extra=[{"type": "BindingButton", "fields": {"action": action,
+                                                                       "label": f"{path}/{key}/Label#Text"}}],
+                           children=[text("Label", "", (0, 0), size=(110, 40), font=15)]))
+    return {"name": "Controls", "active": False, "rect": rect((0.5, 0.5), (0, 0), (640, 480)),
+            "components": [{"type": "Image", "fields": {"color": PANEL}},
+                           {"type": "ActiveSwitch", "fields": {}},
+                           {"type": "Dialog", "fields": {"closeButton": f"{path}/Back#Button"}}],
+            "children": [text("Title", "CONTROLS", (0, 200), size=(300, 36), font=24)] + rows + [
+                button("Back", (0, -190), (200, 52), [call(f"{path}#ActiveSwitch", "Hide")],
+                       children=[text("Label", "BACK", (0, 0))])]}
+
+
 def settings():
     choices = []
     for i, (name, handler, _) in enumerate(QUALITY):
         choices.append(button(name, (-160 + i * 160, 0), (140, 50), [call(SETTING, handler)],
                               extra=[{"type": "Toggle", "fields": {"group": f"{SETTINGS}/Panel/Quality#ToggleGroup"}}],
                               children=[text("Label", name, (0, 0))]))
+    panel_path = f"{SETTINGS}/Panel"
     panel = {
-        "name": "Panel", "active": False, "rect": rect((0.5, 0.5), (0, 0), (600, 400)),
+        "name": "Panel", "active": False, "rect": rect((0.5, 0.5), (0, 0), (640, 620)),
         "components": [
             {"type": "Image", "fields": {"color": PANEL}},
             {"type": "Setting", "fields": {
-                "Volume": f"{SETTINGS}/Panel/Volume#Slider",
-                "Version": f"{SETTINGS}/Panel/Version#Text",
-                **{g: f"{SETTINGS}/Panel/Quality/{name}#Toggle" for name, _, g in QUALITY},
+                "Volume": f"{panel_path}/Volume#Slider",
+                "Version": f"{panel_path}/Version#Text",
+                **{g: f"{panel_path}/Quality/{name}#Toggle" for name, _, g in QUALITY},
+                "MusicVolume": f"{panel_path}/Music#Slider",
+                "EffectsVolume": f"{panel_path}/Effects#Slider",
+                "Fullscreen": f"{panel_path}/Fullscreen#Toggle",
+                "VSync": f"{panel_path}/VSync#Toggle",
+                "Resolution": f"{panel_path}/Resolution/Size#Text",
             }},
             {"type": "ActiveSwitch", "fields": {}},
+            {"type": "Dialog", "fields": {"closeButton": f"{panel_path}/Close#Button"}},
         ],
         "children": [
-            {"name": "Quality", "rect": rect((0.5, 0.5), (0, 90), (520, 60)),
+            {"name": "Quality", "rect": rect((0.5, 0.5), (0, 180), (520, 60)),
              "components": [{"type": "ToggleGroup", "fields": {"allowSwitchOff": False}}],
              "children": choices},
-            {"name": "Volume", "rect": rect((0.5, 0.5), (0, -20), (420, 30)),
-             "components": [{"type": "Slider", "fields": {
-                 "minValue": 0, "maxValue": 1, "value": 1,
-                 "onValueChanged": [call(SETTING, "AudioSetup")]}}]},
-            text("Version", "", (200, -170), size=(160, 24), font=12),
-            button("Close", (270, 170), (44, 44), [call(f"{SETTINGS}/Panel#ActiveSwitch", "Hide")],
+            volume("Volume", (60, 115), "AudioSetup"),
+            volume("Music", (60, 70), "MusicSetup"),
+            volume("Effects", (60, 25), "EffectsSetup"),
+            {"name": "Resolution", "rect": rect((0.5, 0.5), (60, -30), (300, 44)), "children": [
+                button("Prev", (-125, 0), (44, 44), [call(SETTING, "PrevResolution")],
+                       children=[text("Label", "<", (0, 0), size=(40, 40))]),
+                text("Size", "", (0, 0), size=(200, 40), font=17),
+                button("Next", (125, 0), (44, 44), [call(SETTING, "NextResolution")],
+                       children=[text("Label", ">", (0, 0), size=(40, 40))])]},
+            toggle("Fullscreen", (-150, -90), "FullscreenSetup", "Fullscreen"),
+            toggle("VSync", (150, -90), "VSyncSetup", "Vsync"),
+            button("OpenControls", (0, -155), (240, 50), [call(f"{panel_path}/Controls#ActiveSwitch", "Show")],
+                   children=[text("Label", "CONTROLS", (0, 0), size=(220, 40))]),
+            text("Version", "", (220, -280), size=(160, 24), font=12),
+            button("Close", (290, 280), (44, 44), [call(f"{panel_path}#ActiveSwitch", "Hide")],
                    children=[text("Label", "X", (0, 0), size=(40, 40))]),
-            text("Title", "SETTINGS", (-190, 170), size=(200, 36), font=24),
-            text("QualityLabel", "Graphics", (-190, 128), size=(200, 24), font=15, colour=MUTED),
-            text("VolumeLabel", "Volume", (-190, 12), size=(200, 24), font=15, colour=MUTED),
+            text("Title", "SETTINGS", (-190, 280), size=(200, 36), font=24),
+            text("QualityLabel", "Graphics", (-190, 225), size=(200, 24), font=15, colour=MUTED),
+            text("VolumeLabel", "Volume", (-200, 115), size=(140, 24), font=15, colour=MUTED),
+            text("MusicLabel", "Music", (-200, 70), size=(140, 24), font=15, colour=MUTED),
+            text("EffectsLabel", "Effects", (-200, 25), size=(140, 24), font=15, colour=MUTED),
+            text("ResolutionLabel", "Window", (-200, -30), size=(140, 24), font=15, colour=MUTED),
+            controls_panel(),
         ],
     }
     opener = button("Open", (-44, -38), (52, 52), [call(f"{SETTINGS}/Panel#ActiveSwitch", "Show")],
                     anchor=(1, 1), colour=PILL,
                     children=[image("Icon", (0, 0), (40, 40), sprite="sprite:icons/settings")])
-    return {"name": SETTINGS, "rect": rect((0.5, 0.5), (0, 0), (1280, 720)), "children": [opener, panel]}
+    return {"name": SETTINGS, "rect": rect((0.5, 0.5), (0, 0), (1280, 720)), "components": [SCALER],
+            "children": [opener, panel]}
 
 
 # --------------------------------------------------------------------------- garage cameras

@@ -14,6 +14,7 @@ import math
 
 import scenelib  # tools/: the folder of the running script
 import soundlib
+from uikit import pause_menu
 
 # Tyre-grip base stiffness. The driving step divides it by the slip reducers and widens the sideways curve
 # with the steering value, so on this engine's wheel (slip ratio forward, slip angle in radians sideways)
@@ -654,6 +655,7 @@ def scene():
         {"name": "Spawner", "components": [{"type": "Spawner", "fields": {
             "Templates": ["template:pursuit/traffic_car", "template:pursuit/traffic_van"], "Range": 25, "Time": 10,
             "CountMax": 5}}]},
+        pause_menu(charges_fuel=False),  # the pursuit is reached without spending fuel
     ]
     write("assets/scenes/Pursuit.json", {"scene": "Pursuit", "objects": objects})
 

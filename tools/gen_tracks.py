@@ -29,6 +29,7 @@ import course_dressing
 import race_info_hud
 import scenelib
 import soundlib
+from uikit import PAUSE_MENU, mobile_only, pause_menu
 
 ROAD_WIDTH = 16.0
 WALL_GAP = 1.0          # from the road's edge to the wall, m
@@ -426,10 +427,13 @@ def drive_canvas():
     controls = {
         "name": "Controls", "active": False, "rect": rect((0.5, 0.5), (0, 0), (1280, 720)),
         "children": [
-            hold("Gas", (1, 0), (-115, 125), (140, 190), "Vertical", 1, label="GAS", colour=GAS_FACE),
-            hold("Brake", (1, 0), (-290, 95), (130, 130), "Vertical", -1, label="BRAKE", colour=BRAKE_FACE),
-            hold("Left", (0, 0), (110, 110), (140, 140), "Horizontal", -1, label=STEER_LEFT, colour=STEER_FACE, font=64),
-            hold("Right", (0, 0), (280, 110), (140, 140), "Horizontal", 1, label=STEER_RIGHT, colour=STEER_FACE, font=64),
+            mobile_only(hold("Gas", (1, 0), (-115, 125), (140, 190), "Vertical", 1, label="GAS", colour=GAS_FACE)),
+            mobile_only(hold("Brake", (1, 0), (-290, 95), (130, 130), "Vertical", -1, label="BRAKE",
+                             colour=BRAKE_FACE)),
+            mobile_only(hold("Left", (0, 0), (110, 110), (140, 140), "Horizontal", -1, label=STEER_LEFT,
+                             colour=STEER_FACE, font=64)),
+            mobile_only(hold("Right", (0, 0), (280, 110), (140, 140), "Horizontal", 1, label=STEER_RIGHT,
+                             colour=STEER_FACE, font=64)),
             nitro,
             {"name": "NitroLevel", "rect": rect((1, 0), (-290, 315), (130, 16)),
              "components": [{"type": "Slider", "fields": {"minValue": 0, "maxValue": 10, "value": 10,
@@ -458,11 +462,13 @@ def game_buttons(stop, exit_method, top):
     """Pause, resume and leave in a row under the top labels, the steering choice under them; `top` is the
     first row's centre, from the top of the screen."""
     return [
-        button("Pause", (0, 1), (52, top), (64, 50), [call(stop, "StopGameF", 0.0)], "II", font=24),
+        button("Pause", (0, 1), (52, top), (64, 50), [call(PAUSE_MENU, "Open")], "II", font=24),
         button("Resume", (0, 1), (124, top), (64, 50), [call(stop, "StopGameF", 1.0)], PLAY, font=24),
         button("Exit", (0, 1), (196, top), (64, 50), [call(stop, exit_method)], "X", font=24),
-        button("TiltBtn", (0, 1), (66, top - 60), (92, 44), [call(stop, "ControlChangerSensor")], "TILT", font=18),
-        button("TouchBtn", (0, 1), (166, top - 60), (92, 44), [call(stop, "ControlChangerHand")], "TOUCH", font=18),
+        mobile_only(button("TiltBtn", (0, 1), (66, top - 60), (92, 44), [call(stop, "ControlChangerSensor")], "TILT",
+                           font=18)),
+        mobile_only(button("TouchBtn", (0, 1), (166, top - 60), (92, 44), [call(stop, "ControlChangerHand")], "TOUCH",
+                           font=18)),
     ]
 
 
@@ -627,6 +633,8 @@ def track_scene(name, layout):
         {"name": "GameManager", "components": [{"type": "AICarsSetting", "fields": {
             "AICars": [f"AICars/AI {i:02d}" for i in range(GRID_ENTRIES)],
             "SpawnPoint": "SpawnPoint", "CarCam": "Main Camera#FollowCamera"}}]},
+        # Last, so that it is drawn over everything else.
+        pause_menu(booster="DriveCanvas/Controls/NitroBtn#BoosterSystem", camera="DriveCanvas#CameraChanger"),
     ]
     return {"scene": name, "objects": objects}
 

@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UiLayout.h"
 
 namespace engine {
@@ -106,10 +107,19 @@ bool objectProperty(GameObject& o, const std::string& name, Value& out) {
         out.kind = Value::Kind::List;
         for (auto& c : o.components())
             if (!c->destroyPending()) out.list.push_back(Value::ofString(std::string(c->typeName())));
-    } else if (name == "parent")
+    } else if (name == "parent") {
         out = Value::ofObject(t.parent() ? &t.parent()->gameObject() : nullptr);
-    else
+    } else if (name == "screenRect" && o.hasRect) {
+        // Where the widget lies on the screen now, in the pointer's pixels (0,0,0,0 when it is not shown).
+        ScreenRect r;
+        UiLayout::compute();
+        if (!UiLayout::rectOf(o, r)) r = {};
+        out = Value::ofVector({r.x, r.y, r.w, r.h});
+    } else if (name == "selected") {
+        out = Value::ofBool(EventSystem::selected() == &o); // what keys and a pad act on
+    } else {
         return false;
+    }
     return true;
 }
 

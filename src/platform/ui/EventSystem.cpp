@@ -151,9 +151,12 @@ GameObject* neighbour(const std::vector<Candidate>& list, const ScreenRect& from
     return best[0] ? best[0] : best[1];
 }
 
+// A field taken for editing has its text selected, so that typing replaces it (a full plate field would
+// otherwise take nothing) and an arrow key keeps it.
 void beginEdit(InputField& f) {
     st().editing.reset(&f);
     st().edit.begin(f.text(), f.characterLimit > 0 ? static_cast<size_t>(f.characterLimit) : 0);
+    st().edit.selectAll();
 }
 
 // While editing, the field's label shows what is typed.
@@ -328,13 +331,19 @@ bool EventSystem::key(std::string_view k, bool down) {
     }
     st().highlight = true;
     if (!at) {
-        // The first move picks the top-left control of what is open.
-        const Candidate* first = &list.front();
-        for (const auto& c : list)
-            if (c.rect.y + c.rect.h > first->rect.y + first->rect.h + 1 ||
+        // The first move picks the top-left control of the topmost open dialog (a panel just opened), or of
+        // the screen when none is open.
+        const Dialog* top = EventSystem::topDialog();
+        const GameObject* within = top ? &top->gameObject() : nullptr;
+        const Candidate* first = nullptr;
+        for (const auto& c : list) {
+            if (within && !isInside(c.object, within)) continue;
+            if (!first || c.rect.y + c.rect.h > first->rect.y + first->rect.h + 1 ||
                 (std::fabs(c.rect.y + c.rect.h - first->rect.y - first->rect.h) <= 1 &&
                  c.rect.x < first->rect.x))
                 first = &c;
+        }
+        if (!first) first = &list.front();
         st().selected.reset(first->object);
         return true;
     }
