@@ -41,8 +41,11 @@ void TyreSound::update() {
     if (car && car->speed() >= minSpeed) {
         for (int i = 0; i < car->wheelCount(); ++i) {
             WheelHit hit;
-            if (const Wheel* w = car->wheel(i); w && w->getGroundHit(hit))
-                worst = std::max(worst, std::hypot(hit.forwardSlip, hit.sidewaysSlip));
+            const Wheel* w = car->wheel(i);
+            if (!w || !w->getGroundHit(hit)) continue;
+            const float forward = hit.forwardSlip / std::max(w->forwardFriction.extremumSlip, 0.01f);
+            const float sideways = hit.sidewaysSlip / std::max(w->sidewaysFriction.extremumSlip, 0.01f);
+            worst = std::max(worst, std::hypot(forward, sideways));
         }
     }
     // A short tail: a squeal does not cut off in the middle of a frame's flicker of grip.

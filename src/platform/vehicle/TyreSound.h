@@ -1,8 +1,10 @@
 #pragma once
 // The squeal of a car's tyres: one looping source whose volume follows the worst slip among the wheels on
-// the ground (forward slip as a ratio, sideways slip in radians, taken together) and whose pitch rises a
-// little with it. Fields: squeal (the loop), slipStart (silent below), slipFull (full volume from),
-// volume, minSpeed (km/h below which tyres do not squeal). Read-out: slip.
+// the ground and whose pitch rises a little with it. A wheel's slip is counted in its own tyre's peak
+// slip (forward and sideways, each over its friction curve's extremum, taken together), so that a tyre
+// gripping at its best is at 1 and squeals only past it, sliding. Fields: squeal (the loop), slipStart
+// (silent below), slipFull (full volume from), volume, minSpeed (km/h below which tyres do not squeal).
+// Read-out: slip.
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -17,8 +19,8 @@ class VehicleController;
 class TyreSound : public Component {
   public:
     std::shared_ptr<AudioClip> squeal;
-    float slipStart = 0.15f;
-    float slipFull = 0.6f;
+    float slipStart = 1.1f;
+    float slipFull = 2.0f;
     float volume = 0.6f;
     float minSpeed = 5;
 
