@@ -12,9 +12,10 @@ Order in the file: the HUD canvas and StopGame come before "Main Camera" (CityRu
 exist when the car is built in CityRunStarter's start-up. The scene has no count-down: the car's template
 starts its engine, and the player drives at once.
 """
-import soundlib  # tools/: the folder of the running script
-from gen_tracks import (BRAKE_FACE, GAS_FACE, STEER_FACE, STEER_LEFT, STEER_RIGHT, game_buttons,
-                        hold, mesh, panel_text, r3, write)  # tools/: the folder of the running script
+import course_dressing  # tools/: the folder of the running script
+import soundlib
+from gen_tracks import (BRAKE_FACE, GAS_FACE, STEER_FACE, STEER_LEFT, STEER_RIGHT, VIEW_LAYERS, game_buttons,
+                        hold, mesh, panel_text, r3, write)
 from uikit import mobile_only, pause_menu
 
 BLOCKS = 5          # blocks along each side
@@ -32,6 +33,7 @@ def materials():
         "building_b": [0.5, 0.55, 0.62, 1],
         "building_c": [0.75, 0.72, 0.7, 1],
         "marker": [0.2, 0.8, 1.0, 1],
+        "dressing": [1, 1, 1, 1],  # lamps, benches, trees and windows take their vertices' colours
     }
     for name, colour in flat.items():
         write(f"materials/city/{name}.json", {"properties": {"_Color": colour, "_Glossiness": 0.15}})
@@ -39,6 +41,23 @@ def materials():
     write("materials/city/night_sky.json", {"properties": {
         "_SkyTint": [0.02, 0.03, 0.08, 1], "_HorizonColor": [0.12, 0.12, 0.18, 1],
         "_GroundColor": [0.03, 0.03, 0.04, 1], "_Stars": 1}})
+
+
+BUILDING_COLOURS = {"building_a": (0.7, 0.62, 0.5, 1), "building_b": (0.5, 0.55, 0.62, 1),
+                    "building_c": (0.75, 0.72, 0.7, 1)}
+
+
+def building_footprints():
+    """(centre x, centre z, width, depth, height, colour) of every block's building."""
+    out = []
+    start = -SPAN / 2 + STREET
+    for bx in range(BLOCKS):
+        for bz in range(BLOCKS):
+            cx = start + bx * (BLOCK + STREET) + BLOCK / 2
+            cz = start + bz * (BLOCK + STREET) + BLOCK / 2
+            height = 12 + ((bx * 7 + bz * 13) % 5) * 9
+            out.append((cx, cz, BLOCK - 8, BLOCK - 8, height, ("building_a", "building_b", "building_c")[(bx + bz) % 3]))
+    return out
 
 
 def city_blocks():
@@ -92,16 +111,21 @@ def city_scene():
                         {"type": "MeshRenderer", "fields": {"materials": ["material:city/street"]}},
                         {"type": "BoxCollider", "fields": {"friction": 0.8}}]},
         {"name": "Blocks", "children": city_blocks()},
+    ] + course_dressing.city_dressing(building_footprints(), STREET, SPAN, BUILDING_COLOURS) + [
         {"name": "SpawnPoint", "position": r3((spawn_x, 0.6, -SPAN / 2 + 40)), "rotation": [0, 0, 0]},
-        {"name": "Rain", "active": False, "position": [0, 25, 0], "components": [
-            soundlib.ambience(soundlib.sfx("rain"), 0.45),
-            {"type": "ParticleSystem", "fields": {"emissionRate": 400, "startLifetime": 1.2, "startSpeed": 20,
-                                                  "startSize": 0.05, "maxParticles": 2000,
-                                                  "startColor": [0.7, 0.75, 0.9, 0.6]}}]},
         {"name": "TrafficArea", "components": [
             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [80, 10, 80]}}]},
         {"name": "CarHud", "children": [
-            mesh("Marker", "primitive:sphere", "material:city/marker", (0, 2.4, 0), (0.4, 0.4, 0.4))]},
+            mesh("Marker", "primitive:sphere", "material:city/marker", (0, 2.4, 0), (0.4, 0.4, 0.4),
+                 layer="EyeCamLayer"),
+            # Rain falls as streaks over the streets round the car (the car's HUD carries the emitter along).
+            {"name": "Rain", "active": False, "position": [0, 25, 0], "rotation": [80, 0, 0], "components": [
+                soundlib.ambience(soundlib.sfx("rain"), 0.45),
+                {"type": "ParticleSystem", "fields": {"emissionRate": 400, "startLifetime": 1.2, "startSpeed": 20,
+                                                      "startSize": 0.06, "maxParticles": 2000,
+                                                      "startColor": [0.75, 0.8, 0.95, 0.7], "worldSpace": True,
+                                                      "spread": 0.05, "shapeBox": [60, 2, 60], "stretch": 0.04}}]}
+        ]},
         city_canvas(),
         {"name": "StopGame", "components": [
             soundlib.music_source(),
@@ -109,14 +133,14 @@ def city_scene():
                 "Music": soundlib.RACE_MUSIC, "PlayerSound": "StopGame#AudioSource"}}, soundlib.ui_clicks()]},
         {"name": "Main Camera", "tag": "MainCamera", "position": r3((spawn_x, 4, -SPAN / 2 + 30)),
          "components": [
-             {"type": "Camera", "fields": {"fieldOfView": 60, "farClipPlane": 1500}},
+             {"type": "Camera", "fields": {"fieldOfView": 60, "farClipPlane": 1500, "cullingLayers": VIEW_LAYERS}},
              {"type": "AudioListener"},
              {"type": "FollowCamera", "fields": {"distance": 6.5, "height": 2.2, "heightOffset": 0.8}},
              {"type": "ScreenRainDrops", "enabled": False},
              {"type": "CityRunStarter", "fields": {
                  "TrafficArea": "TrafficArea", "CarHud": "CarHud", "SpeedTxt": "CityCanvas/SpeedTxt#Text",
                  "Cornometer": "CityCanvas/Cornometer#Text", "Night": "material:city/night_sky",
-                 "Sun": "Sun#Light", "Rain": "Rain"}}]},
+                 "Sun": "Sun#Light", "Rain": "CarHud/Rain"}}]},
         pause_menu(charges_fuel=False),  # the city drive costs no fuel
     ]
     return {"scene": "City 1", "objects": objects}

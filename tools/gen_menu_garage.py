@@ -389,7 +389,7 @@ def car_template(i):
         part("TailLamps", "tail_lamps"),
         # One beam between the head lamps lights the road ahead at night.
         {"name": "HeadLights", "position": [0, round(facts["heads"][0][1], 4), round(facts["heads"][0][2] + 0.1, 4)], "rotation": [8, 0, 0],
-         "components": [{"type": "Light", "fields": {"type": "Spot", "color": [1.0, 0.95, 0.85, 1], "intensity": 2.2,
+         "components": [{"type": "Light", "fields": {"type": "Spot", "color": [1.0, 0.95, 0.85, 1], "intensity": 3,
                                                       "range": 38, "spotAngle": 62}}]},
     ]
     wheels_data = []

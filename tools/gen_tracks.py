@@ -327,7 +327,7 @@ def opponent_template(i):
                    for name, part in (("Trim", "trim"), ("HeadLamps", "head_lamps"), ("TailLamps", "tail_lamps"))]
     body_parts.append({"name": "HeadLights", "position": r3((0, facts["heads"][0][1], facts["heads"][0][2] + 0.1)),
                        "rotation": [8, 0, 0], "components": [{"type": "Light", "fields": {
-                           "type": "Spot", "color": [1.0, 0.95, 0.85, 1], "intensity": 2.2, "range": 38,
+                           "type": "Spot", "color": [1.0, 0.95, 0.85, 1], "intensity": 3, "range": 38,
                            "spotAngle": 62}}]})
     top = 180 if cls == "Khareji" else 175
     # Each entry's engine is one of the sound tools' classes, in turn along the grid.

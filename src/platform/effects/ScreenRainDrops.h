@@ -7,9 +7,9 @@ namespace engine {
 
 class ScreenRainDrops : public Component {
   public:
-    int drops = 60;      // drops on the screen at a time
+    int drops = 28;      // drops on the screen at a time
     float speed = 0.15f; // screen heights a second
-    float size = 10;     // pixels
+    float size = 14;     // pixels
     float opacity = 0.35f;
 };
 

@@ -106,7 +106,8 @@ void main() {
             float fall = clamp(1.0 - d / uLightPos[i].w, 0.0, 1.0);
             fall *= fall;
             if (uLightCol[i].w > 1.5) fall *= smoothstep(uLightSpot[i].w, uLightSpot[i].w + 0.12, dot(-L, uLightSpot[i].xyz));
-            float nl = max(dot(n, L), 0.0);
+            // Wrapped a little round the surface, so that a lamp's light reaches the road it grazes.
+            float nl = max((dot(n, L) + 0.35) / 1.35, 0.0);
             vec3 hl = normalize(L + v);
             c += (diffuse * nl + fresnel * pow(max(dot(n, hl), 0.0), power) * norm * nl) * uLightCol[i].rgb * fall;
         }

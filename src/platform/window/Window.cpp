@@ -379,9 +379,17 @@ void Window::present() {
             float pace = 0.5f + std::fmod(static_cast<float>(i) * 0.381966f, 1.0f);
             float y = std::fmod(static_cast<float>(t) * rain->speed * pace + col * 7.0f, 1.0f);
             ImVec2 c(col * static_cast<float>(w.width), y * static_cast<float>(w.height));
-            float r = rain->size * (0.6f + 0.8f * pace);
-            dl->AddCircleFilled(c, r, IM_COL32(200, 210, 230, static_cast<int>(rain->opacity * 255)));
-            dl->AddCircle(c, r, IM_COL32(255, 255, 255, static_cast<int>(rain->opacity * 200)), 0, 1.5f);
+            float r = rain->size * (0.35f + 0.45f * pace);
+            const int a = static_cast<int>(rain->opacity * 255);
+            // A drop on the lens: a faint body and the wet trail it leaves above it, a dark lower rim where
+            // it bends the light, and a bright glint at its top.
+            dl->AddRectFilled(ImVec2(c.x - r * 0.35f, c.y - r * 5.0f), ImVec2(c.x + r * 0.35f, c.y),
+                              IM_COL32(210, 220, 235, a / 6), r * 0.3f);
+            dl->AddCircleFilled(c, r, IM_COL32(190, 200, 220, a / 3));
+            dl->PathArcTo(c, r * 0.9f, 0.3f, 2.8f, 12);
+            dl->PathStroke(IM_COL32(20, 25, 35, a / 2), 0, 1.5f);
+            dl->AddCircleFilled(ImVec2(c.x - r * 0.35f, c.y - r * 0.35f), r * 0.22f,
+                                IM_COL32(255, 255, 255, a));
         }
     }
     ImGui::Render();
