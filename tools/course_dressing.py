@@ -251,7 +251,10 @@ def terrain(samples, ground, clear, size=1800, cells=72, seed=1):
         for h in hrow:
             k = min(1.0, max(0.0, h / 40.0))
             g = ground
-            b.c.append((g[0] * (0.85 + 0.2 * k), g[1] * (0.9 - 0.25 * k), g[2] * (0.85 + 0.1 * k), 1))
+            # higher ground a little darker, with a touch of bare earth on the tops
+            shade_k = 0.95 - 0.25 * k
+            b.c.append((min(1.0, g[0] * shade_k + 0.05 * k), min(1.0, g[1] * shade_k + 0.03 * k),
+                        min(1.0, g[2] * shade_k), 1))
     return b
 
 
