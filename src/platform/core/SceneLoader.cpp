@@ -1,5 +1,6 @@
 #include "platform/core/SceneLoader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <memory>
@@ -35,6 +36,19 @@ class SceneBuilder {
 };
 
 namespace {
+// Templates may use templates, this many deep; a template that comes back to itself is refused.
+constexpr size_t kMaxTemplateDepth = 16;
+
+// The templates being built, outermost first ("templates/pursuit/traffic_car.json").
+std::vector<std::string>& templateChain() {
+    static std::vector<std::string> chain;
+    return chain;
+}
+
+std::string templateFile(const std::string& name) {
+    return "templates/" + name + ".json";
+}
+
 const std::vector<std::string> kObjectKeys = {"name",       "tag",      "layer",   "active",
                                               "position",   "rotation", "scale",   "rect",
                                               "components", "children", "template"};
@@ -45,6 +59,19 @@ GameObject* SceneBuilder::instantiateTemplate(const std::string& ref) {
     std::string kind, name, error;
     if (!AssetDatabase::instance().parseReference(ref, kind, name) || kind != "template") {
         ctx_.error("\"template\" expects \"template:name\", got \"" + ref + "\"");
+        return nullptr;
+    }
+    const auto& chain = templateChain();
+    if (std::find(chain.begin(), chain.end(), templateFile(name)) != chain.end()) {
+        std::string cycle;
+        for (auto it = std::find(chain.begin(), chain.end(), templateFile(name)); it != chain.end(); ++it)
+            cycle += *it + " -> ";
+        ctx_.error("template cycle: " + cycle + templateFile(name));
+        return nullptr;
+    }
+    if (chain.size() >= kMaxTemplateDepth) {
+        ctx_.error("templates nest deeper than " + std::to_string(kMaxTemplateDepth) + " (from " +
+                   chain.front() + ")");
         return nullptr;
     }
     auto prefab = std::dynamic_pointer_cast<PrefabAsset>(AssetDatabase::instance().load(kind, name, error));
@@ -426,6 +453,16 @@ bool SceneLoader::stageScene(const std::string& name, StagedObjects& out, std::s
 }
 
 bool SceneLoader::stagePrefab(const PrefabAsset& prefab, StagedObjects& out, std::string& error) {
+    // A template asset made at run time has no name and cannot be named by another one.
+    struct InChain {
+        bool named;
+        explicit InChain(const std::string& name) : named(!name.empty()) {
+            if (named) templateChain().push_back(templateFile(name));
+        }
+        ~InChain() {
+            if (named) templateChain().pop_back();
+        }
+    } inChain(prefab.name);
     LoadContext ctx;
     ctx.doc = prefab.doc.get();
     SceneBuilder builder(out, ctx, true);
