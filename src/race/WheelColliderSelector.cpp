@@ -23,17 +23,18 @@ using namespace engine;
 
 namespace {
 // The descriptor's fields in a template object, following a nested "template" when the object has none.
+// Template data is read through the checked accessors: a value of the wrong type counts as absent.
 const Json* descriptorFields(const Json& object, int depth) {
-    if (!object.is_object() || depth > 8) return nullptr;
-    if (auto comps = object.find("components"); comps != object.end() && comps->is_array())
-        for (const Json& c : *comps)
-            if (c.is_object() && c.value("type", "") == "WheelColliderSelector") {
-                auto f = c.find("fields");
-                if (f != c.end() && f->is_object() && f->contains("Body")) return &*f;
-            }
-    if (auto t = object.find("template"); t != object.end() && t->is_string()) {
+    if (depth > 8) return nullptr;
+    if (const Json* comps = jsonMember(&object, "components"); comps && comps->is_array())
+        for (const Json& c : *comps) {
+            const std::string* type = jsonText(&c, "type");
+            const Json* fields = jsonMember(&c, "fields");
+            if (type && *type == "WheelColliderSelector" && jsonMember(fields, "Body")) return fields;
+        }
+    if (const std::string* t = jsonText(&object, "template")) {
         std::string kind, name;
-        if (AssetDatabase::instance().parseReference(t->get<std::string>(), kind, name) && kind == "template")
+        if (AssetDatabase::instance().parseReference(*t, kind, name) && kind == "template")
             if (auto inner = AssetDatabase::instance().get<PrefabAsset>(kind, name); inner && inner->root)
                 return descriptorFields(*inner->root, depth + 1);
     }
@@ -42,12 +43,9 @@ const Json* descriptorFields(const Json& object, int depth) {
 } // namespace
 
 std::shared_ptr<Material> WheelColliderSelector::templateBody(const PrefabAsset& car) {
-    const Json* fields = car.root ? descriptorFields(*car.root, 0) : nullptr;
-    const Json* body = fields ? &(*fields)["Body"] : nullptr;
+    const std::string* body = car.root ? jsonText(descriptorFields(*car.root, 0), "Body") : nullptr;
     std::string kind, name;
-    if (!body || !body->is_string() ||
-        !AssetDatabase::instance().parseReference(body->get<std::string>(), kind, name) ||
-        kind != "material") {
+    if (!body || !AssetDatabase::instance().parseReference(*body, kind, name) || kind != "material") {
         Log::warnOnce("templateBody:" + car.name, "Car template " + car.name + " names no body material");
         return nullptr;
     }

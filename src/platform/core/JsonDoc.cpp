@@ -194,4 +194,15 @@ bool parseJsonDoc(std::string text, const std::string& file, JsonDoc& out, std::
     return true;
 }
 
+const Json* jsonMember(const Json* j, std::string_view key) {
+    if (!j || !j->is_object()) return nullptr;
+    auto it = j->find(key);
+    return it == j->end() ? nullptr : &*it;
+}
+
+const std::string* jsonText(const Json* j, std::string_view key) {
+    const Json* m = jsonMember(j, key);
+    return m ? m->get_ptr<const std::string*>() : nullptr;
+}
+
 } // namespace engine

@@ -3,6 +3,7 @@
 // its line and column.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,5 +34,11 @@ constexpr int kMaxJsonDepth = 64;
 // that writes it under the top-level text "generator": that is for the people who edit it, so the document
 // leaves it out.
 bool parseJsonDoc(std::string text, const std::string& file, JsonDoc& out, std::string& error);
+
+// Checked reads of file data for code outside the scene loader, which never throw on a value of the wrong
+// type. The member `key` of `j`: null when `j` is no object or has no such member.
+const Json* jsonMember(const Json* j, std::string_view key);
+// The member's text: null when it is absent or not text.
+const std::string* jsonText(const Json* j, std::string_view key);
 
 } // namespace engine
