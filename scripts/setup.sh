@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config python3 sqlite3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libbullet-dev libcurl4-openssl-dev
-  libpng-dev libjpeg62-turbo-dev libcli11-dev libtinygltf-dev libopenal-dev libvorbis-dev libharfbuzz-dev libfribidi-dev
+  libpng-dev libjpeg62-turbo-dev libcli11-dev libtinygltf-dev libopenal-dev libvorbis-dev libharfbuzz-dev libfribidi-dev libre2-dev
   clang clang-format libclang-rt-14-dev
   libsdl2-dev libglew-dev libimgui-dev libgl1-mesa-dri xvfb xauth fonts-noto-core fonts-dejavu-core
   python3-matplotlib)

@@ -19,7 +19,7 @@ struct SimResult {
 };
 
 inline SimResult runSim(const std::string& script, const std::vector<std::string>& options) {
-    char dir[] = "/tmp/racegame-online-XXXXXX";
+    char dir[] = "/tmp/racegame-sim-run-XXXXXX";
     SimResult result;
     if (!mkdtemp(dir)) return result;
     std::string scriptPath = std::string(dir) + "/case.scn", outPath = std::string(dir) + "/out.txt";

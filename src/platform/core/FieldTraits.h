@@ -12,6 +12,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LoadContext.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/Reflection.h"
 #include "platform/math/Math.h"
 
@@ -115,11 +116,7 @@ requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) struct FieldTraits
     static void load(T& f, const Json& j, LoadContext& ctx) {
         double d;
         if (!detail::numberFrom(j, d)) return ctx.error("expected a number");
-        if constexpr (std::is_integral_v<T>) {
-            if (d != static_cast<double>(static_cast<int64_t>(d)))
-                return ctx.error("expected a whole number");
-        }
-        f = static_cast<T>(d);
+        if (!numberFits(d, f)) return ctx.error("expected " + numberRange<T>() + ", got " + j.dump());
     }
     static Json save(const T& f, SaveContext&) { return f; }
     static Value get(const T& f) {
@@ -133,9 +130,7 @@ requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) struct FieldTraits
     }
     static bool set(T& f, const Value& v) {
         double d;
-        if (!detail::valueToNumber(v, d)) return false;
-        f = static_cast<T>(d);
-        return true;
+        return detail::valueToNumber(v, d) && numberFits(d, f);
     }
 };
 
@@ -226,11 +221,18 @@ struct FieldTraits<E> {
             }
         return false;
     }
+    // A value by number: any that the enum's type holds (the game copes with a value that has no name).
+    static bool fromNumber(E& f, double d) {
+        std::underlying_type_t<E> i{};
+        if (!numberFits(d, i)) return false;
+        f = static_cast<E>(i);
+        return true;
+    }
     static void load(E& f, const Json& j, LoadContext& ctx) {
         if (j.is_string()) {
             if (!fromName(f, j.get<std::string>())) ctx.error("unknown value '" + j.get<std::string>() + "'");
         } else if (j.is_number_integer()) {
-            f = static_cast<E>(j.get<int>());
+            if (!fromNumber(f, j.get<double>())) ctx.error("no value number " + j.dump());
         } else {
             ctx.error("expected a name");
         }
@@ -247,16 +249,9 @@ struct FieldTraits<E> {
         return i < ns.size() ? Value::ofString(ns[i]) : Value::ofInt(static_cast<int>(f));
     }
     static bool set(E& f, const Value& v) {
-        if (v.kind == Value::Kind::String) {
-            if (fromName(f, v.s)) return true;
-            double d;
-            if (!detail::parseNumber(v.s, d)) return false;
-            f = static_cast<E>(static_cast<int>(d));
-            return true;
-        }
-        if (!v.isNumber()) return false;
-        f = static_cast<E>(static_cast<int>(v.asNumber()));
-        return true;
+        if (v.kind == Value::Kind::String && fromName(f, v.s)) return true;
+        double d;
+        return detail::valueToNumber(v, d) && fromNumber(f, d);
     }
 };
 

@@ -196,8 +196,8 @@ bool floatsFrom(const Json& j, float* out, int minCount, int maxCount, int& coun
         return false;
     count = 0;
     for (const auto& e : j) {
-        if (!e.is_number()) return false;
-        out[count++] = e.get<float>();
+        if (!e.is_number() || !numberFits(e.get<double>(), out[count])) return false;
+        ++count;
     }
     return true;
 }
@@ -214,8 +214,9 @@ Value vectorValue(const float* v, int n) {
 bool parseNumber(std::string_view s, double& out) {
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
+    // from_chars also reads "nan" and "inf", which no field or script argument means.
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
 bool valueToNumber(const Value& v, double& out) {
@@ -267,7 +268,8 @@ Component* pickComponent(GameObject* o, std::string_view typeSpec, const TypeInf
     if (auto b = typeSpec.find('['); b != std::string_view::npos && typeSpec.back() == ']') {
         typeName = typeSpec.substr(0, b);
         double d;
-        if (parseNumber(typeSpec.substr(b + 1, typeSpec.size() - b - 2), d)) index = static_cast<int>(d);
+        if (!parseNumber(typeSpec.substr(b + 1, typeSpec.size() - b - 2), d) || !numberFits(d, index))
+            return nullptr;
     }
     const TypeInfo* named = typeName.empty() ? wanted : TypeRegistry::instance().find(typeName);
     if (!named) return nullptr;
@@ -350,9 +352,10 @@ std::shared_ptr<Asset> loadAssetReference(const Json& j, LoadContext& ctx) {
     std::string text = j.get<std::string>();
     if (text.rfind("@asset:", 0) == 0) {
         double d;
-        if (ctx.extraAssets && parseNumber(std::string_view(text).substr(7), d) && d >= 0 &&
-            static_cast<size_t>(d) < ctx.extraAssets->size())
-            return (*ctx.extraAssets)[static_cast<size_t>(d)];
+        size_t index = 0;
+        if (ctx.extraAssets && parseNumber(std::string_view(text).substr(7), d) && numberFits(d, index) &&
+            index < ctx.extraAssets->size())
+            return (*ctx.extraAssets)[index];
         ctx.error("no asset " + text);
         return nullptr;
     }

@@ -140,8 +140,8 @@ GameObject* SceneBuilder::object(const Json& j, GameObject* parent, const std::s
         int layer = -1;
         if (it->is_string())
             layer = Layers::index(it->get<std::string>());
-        else if (it->is_number_integer())
-            layer = it->get<int>();
+        else if (it->is_number_integer() && !numberFits(it->get<double>(), layer))
+            layer = -1;
         if (layer < 0 || layer > 31) {
             ctx_.error("unknown layer " + it->dump());
             return nullptr;

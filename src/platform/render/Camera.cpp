@@ -109,8 +109,10 @@ const ComponentRegistrar<Camera> reg("Camera", [](auto& t) {
     t.property(
         "cullingMask", [](Camera& c) { return static_cast<int64_t>(c.cullingMask()); },
         [](Camera& c, const Value& v) {
-            if (!v.isNumber()) return false;
-            c.setCullingMask(static_cast<unsigned>(static_cast<int64_t>(v.asNumber())));
+            double d;
+            int64_t mask = 0;
+            if (!detail::valueToNumber(v, d) || !numberFits(d, mask)) return false;
+            c.setCullingMask(static_cast<unsigned>(mask));
             return true;
         });
 });

@@ -1,6 +1,7 @@
 #include "platform/runner/FieldPath.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "platform/core/FieldTraits.h"
 #include "platform/core/World.h"
@@ -193,7 +194,24 @@ struct Walk {
     bool lastIsObjectProperty = false;
     std::string lastName;
     std::shared_ptr<Asset> assetTarget; // a write that ends at a value of an asset
+    int vectorComponent = -1;           // a write that ends at .x, .y, .z or .w of a vector
 };
+
+// ".x" of a vector is its first component, ".w" its fourth.
+int vectorComponentIndex(const std::string& name) {
+    if (name.size() != 1) return -1;
+    switch (name[0]) {
+    case 'x':
+        return 0;
+    case 'y':
+        return 1;
+    case 'z':
+        return 2;
+    case 'w':
+        return 3;
+    }
+    return -1;
+}
 
 bool step(Walk& w, const Segment& s, bool last, bool forWrite) {
     w.slot = {};
@@ -215,6 +233,18 @@ bool step(Walk& w, const Segment& s, bool last, bool forWrite) {
                    false;
         Value next = w.cur.list[s.index];
         w.cur = std::move(next);
+        return true;
+    }
+    if (w.cur.kind == Value::Kind::Vector) {
+        int i = vectorComponentIndex(s.text);
+        if (i < 0 || i >= w.cur.vn) return w.error = "no component ." + s.text + " of a vector", false;
+        if (last && forWrite) {
+            w.vectorComponent = i;
+            return true;
+        }
+        Value c = Value::ofFloat(w.cur.v[static_cast<size_t>(i)]);
+        c.single = true;
+        w.cur = c;
         return true;
     }
     // A field or property.
@@ -311,7 +341,7 @@ PathResult FieldPath::target(std::string_view path) {
     return read(path);
 }
 
-bool FieldPath::write(std::string_view path, const std::string& text, std::string& error) {
+bool FieldPath::write(std::string_view path, const std::string& text, std::string& error, bool* unfit) {
     Walk w;
     std::vector<Segment> segs;
     if (!walk(path, w, true, segs)) {
@@ -322,7 +352,27 @@ bool FieldPath::write(std::string_view path, const std::string& text, std::strin
         error = "a field path names a field: object#Component.field";
         return false;
     }
+    // From here on the path names something; a false return means the text does not fit it.
+    if (unfit) *unfit = true;
     const Segment& lastSeg = segs.back();
+    if (w.vectorComponent >= 0) {
+        // "position.y": the whole vector goes back with one component changed.
+        double d;
+        float component = 0;
+        if (!detail::parseNumber(text, d) || !numberFits(d, component)) {
+            error = "'" + text + "' does not fit ." + lastSeg.text + " (" + numberRange<float>() + ")";
+            return false;
+        }
+        Value vec = w.cur;
+        vec.v[static_cast<size_t>(w.vectorComponent)] = component;
+        std::string whole;
+        for (int i = 0; i < vec.vn; ++i) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%s%.9g", i ? "," : "", vec.v[static_cast<size_t>(i)]);
+            whole += buf;
+        }
+        return write(path.substr(0, path.size() - lastSeg.text.size() - 1), whole, error, unfit);
+    }
     Value v = Value::ofString(text);
     if (text == "null") v = Value();
     if (lastSeg.kind == Segment::Index) {

@@ -18,8 +18,10 @@ struct PathResult {
 class FieldPath {
   public:
     static PathResult read(std::string_view path);
-    // Sets the last segment from text (numbers, "x,y,z", true/false, object paths); false with a reason.
-    static bool write(std::string_view path, const std::string& text, std::string& error);
+    // Sets the last segment from text (numbers, "x,y,z", true/false, object paths); false with a reason, and
+    // `unfit` set when the path was found but the text does not fit what it names.
+    static bool write(std::string_view path, const std::string& text, std::string& error,
+                      bool* unfit = nullptr);
     // The object or component a path names (a field path that ends at a reference, or a plain object path).
     static PathResult target(std::string_view path);
 };

@@ -28,6 +28,16 @@ bool parseDouble(const std::string& s, double& out) {
     return detail::parseNumber(s, out);
 }
 
+// A number argument that fits T: nan, inf, a fraction for a whole-number type and anything outside T's
+// range are refused.
+template <class T> bool numberArg(const std::string& s, T& out) {
+    double d;
+    return parseDouble(s, d) && numberFits(d, out);
+}
+
+// Counts of frames, whether given as such or as seconds.
+constexpr double kMaxFrames = 2147483647;
+
 bool parseBool(const std::string& s, bool& out) {
     if (s == "true" || s == "on") return out = true, true;
     if (s == "false" || s == "off") return out = false, true;
@@ -88,9 +98,9 @@ void dumpObject(const GameObject& o, int depth) {
 }
 
 Out seed(ScenarioRunner&, const CommandArgs& a, std::string& message) {
-    double d;
-    if (!parseDouble(a[0], d) || d < 0) return unusable(message, "seed takes a whole number");
-    Random::seed(static_cast<uint32_t>(d));
+    uint32_t n = 0;
+    if (!numberArg(a[0], n)) return unusable(message, "seed takes " + numberRange<uint32_t>());
+    Random::seed(n);
     return Out::Ok;
 }
 
@@ -98,13 +108,17 @@ Out prefs(ScenarioRunner&, const CommandArgs& a, std::string& message) {
     const char* usage = "prefs set KEY int|float|string VALUE";
     if (a[0] != "set") return unusable(message, usage);
     auto& store = PrefsStore::instance();
-    double d;
+    int32_t i = 0;
+    float f = 0;
     if (a[2] == "string")
         store.setString(a[1], a[3]);
-    else if (a[2] == "int" && parseDouble(a[3], d) && d == std::floor(d))
-        store.setInt(a[1], static_cast<int32_t>(d));
-    else if (a[2] == "float" && parseDouble(a[3], d))
-        store.setFloat(a[1], static_cast<float>(d));
+    else if (a[2] == "int" && numberArg(a[3], i))
+        store.setInt(a[1], i);
+    else if (a[2] == "float" && numberArg(a[3], f))
+        store.setFloat(a[1], f);
+    else if (a[2] == "int" || a[2] == "float")
+        return unusable(message, "prefs set KEY " + a[2] + " takes " +
+                                     (a[2] == "int" ? numberRange<int32_t>() : numberRange<float>()));
     else
         return unusable(message, usage);
     return Out::Ok;
@@ -122,15 +136,17 @@ Out load(ScenarioRunner&, const CommandArgs& a, std::string& message) {
 }
 
 Out frames(ScenarioRunner& runner, const CommandArgs& a, std::string& message) {
-    double d;
-    if (!parseDouble(a[0], d) || d < 0) return unusable(message, "frames takes a number");
-    runner.advance(static_cast<long>(d));
+    int32_t n = 0;
+    if (!numberArg(a[0], n) || n < 0)
+        return unusable(message, "frames takes a whole number from 0 to 2147483647");
+    runner.advance(n);
     return Out::Ok;
 }
 
 Out run(ScenarioRunner& runner, const CommandArgs& a, std::string& message) {
     double d;
-    if (!parseDouble(a[0], d) || d < 0) return unusable(message, "run takes a number");
+    if (!parseDouble(a[0], d) || d < 0 || std::ceil(d / runner.frameSeconds() - 1e-9) > kMaxFrames)
+        return unusable(message, "run takes seconds from 0 to 2147483647 frames' worth");
     runner.advance(static_cast<long>(std::ceil(d / runner.frameSeconds() - 1e-9)));
     return Out::Ok;
 }
@@ -140,7 +156,8 @@ Out until(ScenarioRunner& runner, const CommandArgs& a, std::string& message) {
     double timeout = 60;
     // A trailing number after a complete condition is the timeout.
     if (cond.size() == conditionLength(cond[0]) + 1) {
-        if (!parseDouble(cond.back(), timeout)) return unusable(message, "bad timeout");
+        if (!parseDouble(cond.back(), timeout) || timeout < 0 || timeout / runner.frameSeconds() > kMaxFrames)
+            return unusable(message, "the timeout is seconds from 0 to 2147483647 frames' worth");
         cond.pop_back();
     }
     std::string actual, error;
@@ -196,7 +213,9 @@ Out call(ScenarioRunner&, const CommandArgs& a, std::string& message) {
 
 Out set(ScenarioRunner&, const CommandArgs& a, std::string& message) {
     std::string error;
-    if (!FieldPath::write(a[0], a[1], error)) return failed(message, error);
+    bool unfit = false;
+    if (!FieldPath::write(a[0], a[1], error, &unfit))
+        return unfit ? unusable(message, error) : failed(message, error);
     return Out::Ok;
 }
 
@@ -212,9 +231,9 @@ Out slide(ScenarioRunner&, const CommandArgs& a, std::string& message) {
     std::string error;
     auto* s = widgetAt<Slider>(a[0], error);
     if (!s) return failed(message, error);
-    double d;
-    if (!parseDouble(a[1], d)) return unusable(message, "slide PATH VALUE");
-    if (s->interactable && s->isActiveAndEnabled()) s->setValue(static_cast<float>(d));
+    float value = 0;
+    if (!numberArg(a[1], value)) return unusable(message, "slide PATH VALUE");
+    if (s->interactable && s->isActiveAndEnabled()) s->setValue(value);
     return Out::Ok;
 }
 
@@ -229,9 +248,9 @@ Out toggle(ScenarioRunner&, const CommandArgs& a, std::string& message) {
 }
 
 Out axis(ScenarioRunner&, const CommandArgs& a, std::string& message) {
-    double d;
-    if (!parseDouble(a[1], d)) return unusable(message, "axis NAME VALUE");
-    Input::setAxis(a[0], static_cast<float>(d));
+    float value = 0;
+    if (!numberArg(a[1], value)) return unusable(message, "axis NAME VALUE");
+    Input::setAxis(a[0], value);
     return Out::Ok;
 }
 
@@ -261,9 +280,9 @@ Out key(ScenarioRunner&, const CommandArgs& a, std::string& message) {
 Vec2 pointerAt;
 
 Out pointer(ScenarioRunner&, const CommandArgs& a, std::string& message) {
-    double x, y;
-    if (!parseDouble(a[0], x) || !parseDouble(a[1], y)) return unusable(message, "pointer X Y");
-    pointerAt = {static_cast<float>(x), static_cast<float>(y)};
+    float x = 0, y = 0;
+    if (!numberArg(a[0], x) || !numberArg(a[1], y)) return unusable(message, "pointer X Y");
+    pointerAt = {x, y};
     // A press held on a widget drags it (a slider, the colour field); the game does not see the pointer move.
     if (EventSystem::pointerCaptured())
         EventSystem::pointerMove(pointerAt);
@@ -274,14 +293,13 @@ Out pointer(ScenarioRunner&, const CommandArgs& a, std::string& message) {
 
 Out mouse(ScenarioRunner&, const CommandArgs& a, std::string& message) {
     if (a[0] == "wheel" || a[0] == "scroll") {
-        double d;
-        if (!parseDouble(a[1], d)) return unusable(message, "mouse wheel DELTA");
-        Input::addScroll(static_cast<float>(d));
+        float delta = 0;
+        if (!numberArg(a[1], delta)) return unusable(message, "mouse wheel DELTA");
+        Input::addScroll(delta);
         return Out::Ok;
     }
     int b = a[0] == "left" ? 0 : a[0] == "right" ? 1 : a[0] == "middle" ? 2 : -1;
-    double d;
-    if (b < 0 && parseDouble(a[0], d)) b = static_cast<int>(d);
+    if (b < 0 && !numberArg(a[0], b)) b = -1;
     bool down;
     if (b < 0 || b > 2 || !parseDownUp(a[1], down)) return unusable(message, "mouse BUTTON down|up");
     // The left button goes through the widgets' hit test first: what they take (or an open modal dialog
@@ -309,8 +327,9 @@ Out touch(ScenarioRunner&, const CommandArgs& a, std::string& message) {
         Input::clearTouches();
         return Out::Ok;
     }
-    double id, x, y;
-    if (a.size() < 3 || !parseDouble(a[0], id) || !parseDouble(a[1], x) || !parseDouble(a[2], y))
+    int id = 0;
+    float x = 0, y = 0;
+    if (a.size() < 3 || !numberArg(a[0], id) || !numberArg(a[1], x) || !numberArg(a[2], y))
         return unusable(message, "touch ID X Y [down|move|up] or touch clear");
     std::string phase = a.size() > 3 ? a[3] : "move";
     if (phase != "down" && phase != "up" && phase != "move")
@@ -318,7 +337,7 @@ Out touch(ScenarioRunner&, const CommandArgs& a, std::string& message) {
     TouchPhase p = phase == "down" ? TouchPhase::Began
                    : phase == "up" ? TouchPhase::Ended
                                    : TouchPhase::Moved;
-    Input::setTouch(static_cast<int>(id), {static_cast<float>(x), static_cast<float>(y)}, p);
+    Input::setTouch(id, {x, y}, p);
     return Out::Ok;
 }
 

@@ -21,6 +21,22 @@ const RunnerCommand* RunnerCommands::find(std::string_view name) {
 }
 
 namespace {
+std::vector<std::function<void()>>& frameHooks() {
+    static auto* hooks = new std::vector<std::function<void()>>;
+    return *hooks;
+}
+} // namespace
+
+void RunnerCommands::addFrameHook(std::function<void()> hook) {
+    frameHooks().push_back(std::move(hook));
+}
+
+void RunnerCommands::runFrameHooks() {
+    for (auto& hook : frameHooks())
+        hook();
+}
+
+namespace {
 // Headless there is nothing to picture; the window replaces this with its own.
 const RunnerCommandRegistrar
     screenshot("screenshot", {1, 1, true, [](ScenarioRunner&, const CommandArgs& args, std::string&) {

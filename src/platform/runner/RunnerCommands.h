@@ -35,6 +35,10 @@ class RunnerCommands {
     // A later entry of the same name replaces the earlier one (the window's own `screenshot`).
     static void add(std::string name, RunnerCommand command);
     static const RunnerCommand* find(std::string_view name);
+
+    // For a command that sets a mode (`autopilot on`): called before every frame the runner advances.
+    static void addFrameHook(std::function<void()> hook);
+    static void runFrameHooks();
 };
 
 struct RunnerCommandRegistrar {

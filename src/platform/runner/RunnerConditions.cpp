@@ -1,7 +1,8 @@
 #include "platform/runner/RunnerConditions.h"
 
 #include <cmath>
-#include <regex>
+
+#include <re2/re2.h>
 
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Log.h"
@@ -22,12 +23,17 @@ bool parseBool(const std::string& s, bool& out) {
 // Compares an actual value with the expected text under op.
 bool compare(const Value& actual, const std::string& op, const std::string& expected, std::string& error) {
     if (op == "~") {
-        try {
-            return std::regex_match(actual.toString(), std::regex(expected));
-        } catch (const std::regex_error&) {
-            error = "bad regular expression: " + expected;
+        // RE2 matches in time linear in the text and without recursion, so a long value (a news reply of
+        // 64 KiB) is as safe as a short one.
+        RE2::Options options;
+        options.set_log_errors(false);
+        options.set_max_mem(64 << 20);
+        RE2 pattern(expected, options);
+        if (!pattern.ok()) {
+            error = "bad regular expression: " + expected + " (" + pattern.error() + ")";
             return false;
         }
+        return RE2::FullMatch(actual.toString(), pattern);
     }
     int cmp = 0;
     bool ordered = true;

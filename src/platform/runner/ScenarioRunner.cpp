@@ -166,6 +166,7 @@ void ScenarioRunner::advance(long frames) {
         } else {
             pacingWall_ = -1;
         }
+        RunnerCommands::runFrameHooks();
         GameLoop::frame(options_.dt);
         if (options_.afterFrame && !options_.afterFrame(World::instance().frameCount())) stopped_ = true;
         if (stopped_) return;
