@@ -39,16 +39,26 @@ bool Application::headless() {
     return headlessMode;
 }
 
-bool Application::urlAllowed(std::string_view address) {
-    size_t colon = address.find(':');
-    if (colon == std::string_view::npos || colon == 0) return false;
-    for (unsigned char c : address)
-        if (c < 0x20 || c == 0x7f) return false; // no control characters in an address
-    std::string scheme = lower(address.substr(0, colon));
-    if (!std::all_of(scheme.begin(), scheme.end(),
-                     [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; }))
-        return false;
-    if (scheme == "http" || scheme == "https") return address.substr(colon).rfind("://", 0) == 0;
+namespace {
+// An app market's package id, as its pages name the game: "com.example.racegame" (two or more dot-separated
+// parts, each a letter followed by letters, digits or underscores).
+bool packageId(std::string_view id) {
+    int parts = 0;
+    size_t start = 0;
+    while (start <= id.size()) {
+        size_t end = id.find('.', start);
+        if (end == std::string_view::npos) end = id.size();
+        std::string_view part = id.substr(start, end - start);
+        if (part.empty() || !std::isalpha(static_cast<unsigned char>(part[0]))) return false;
+        for (unsigned char c : part)
+            if (!std::isalnum(c) && c != '_') return false;
+        ++parts;
+        start = end + 1;
+    }
+    return parts >= 2;
+}
+
+bool schemeListed(const std::string& scheme) {
     std::string allowed = Settings::get("open_url_schemes");
     size_t start = 0;
     while (start <= allowed.size()) {
@@ -59,10 +69,33 @@ bool Application::urlAllowed(std::string_view address) {
     }
     return false;
 }
+} // namespace
+
+bool Application::urlAllowed(std::string_view address) {
+    size_t colon = address.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    // No control characters, spaces or other blanks anywhere: the opener gets one word.
+    for (unsigned char c : address)
+        if (c <= 0x20 || c == 0x7f) return false;
+    std::string scheme = lower(address.substr(0, colon));
+    if (!std::all_of(scheme.begin(), scheme.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; }))
+        return false;
+    std::string_view rest = address.substr(colon + 1);
+    if (scheme == "http" || scheme == "https")
+        return rest.rfind("//", 0) == 0 && rest.size() > 2 && rest[2] != '/' && rest[2] != '-';
+    // A market scheme opens the game's page and nothing else: "myket://details?id=PACKAGE" (or the page
+    // for comments, "myket://comment?id=PACKAGE").
+    if (!schemeListed(scheme)) return false;
+    for (std::string_view page : {"//details?id=", "//comment?id="})
+        if (rest.rfind(page, 0) == 0) return packageId(rest.substr(page.size()));
+    return false;
+}
 
 bool Application::openUrl(const std::string& address) {
     if (!urlAllowed(address)) {
-        Log::warning("open-url refused: the address's scheme is not allowed");
+        Log::warning("open-url refused: not an address the game opens (http, https or a market's page of a "
+                     "package id)");
         return false;
     }
     if (headlessMode) {

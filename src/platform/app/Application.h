@@ -16,8 +16,10 @@ class Application {
     // Headless runs log "open-url <address>" instead of starting a program.
     static void setHeadless(bool headless);
     static bool headless();
-    // Opens http and https addresses and those of the schemes named in "open_url_schemes"; anything else is
-    // refused with a console message. The address is handed to the opener as one argument, never to a shell.
+    // Opens http and https addresses and the game's page on the markets whose schemes "open_url_schemes"
+    // names ("myket://details?id=com.example.game"); anything else, and any address with a blank or a
+    // control character, is refused with a console message. The address is handed to the opener as one
+    // argument, never to a shell.
     static bool openUrl(const std::string& address);
     static bool urlAllowed(std::string_view address);
     static void quit() { quitRequested_ = true; }
