@@ -1,12 +1,23 @@
 #include "platform/vehicle/FollowCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Register.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace engine {
+
+namespace {
+// The camera keeps this far from what it would otherwise be inside of (its near plane), m.
+constexpr float kClearance = 0.3f;
+// ...and comes no closer to the car than this when something stands between, m.
+constexpr float kNearest = 1.0f;
+} // namespace
 
 void FollowCamera::SetTarget(GameObject* car) {
     target.reset(car);
@@ -47,8 +58,25 @@ void FollowCamera::place(float dt, bool immediate) {
     Vec3 back = Quat::euler(0, yaw_, 0) * Vec3::forward();
     Vec3 cam = p - back * distance;
     cam.y = y_;
-    transform().setPosition(cam);
-    transform().lookAt(p + Vec3::up() * heightOffset);
+    const Vec3 look = p + Vec3::up() * heightOffset;
+    transform().setPosition(keepInSight(look, cam));
+    transform().lookAt(look);
+}
+
+// A barrier, a building or the ground between the car and the wanted place pulls the camera in front of
+// it, and it never sinks into the ground. Other cars do not count: one passing by would make it jump.
+Vec3 FollowCamera::keepInSight(const Vec3& look, Vec3 cam) const {
+    GameObject* t = target.get();
+    const Rigidbody* body = t ? t->getComponent<Rigidbody>() : nullptr;
+    const unsigned mask = Physics::kDefaultRaycastLayers & ~Layers::mask({"Car"});
+    Vec3 toCam = cam - look;
+    const float d = toCam.length();
+    RaycastHit hit;
+    if (d > 1e-3f && Physics::raycastIgnoring(body, look, toCam, d + kClearance, mask, hit))
+        cam = look + toCam * (std::max(hit.distance - kClearance, std::min(kNearest, d)) / d);
+    if (Physics::raycastIgnoring(body, cam + Vec3::up() * 2.0f, Vec3::down(), 2.0f + kClearance, mask, hit))
+        cam.y = std::max(cam.y, hit.point.y + kClearance);
+    return cam;
 }
 
 namespace {

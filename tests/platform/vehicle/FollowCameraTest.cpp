@@ -5,6 +5,7 @@
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/FollowCamera.h"
 
 using namespace engine;
@@ -76,6 +77,28 @@ TEST_F(FollowCameraTest, DisabledOrWithoutATargetItLeavesItsObjectAlone) {
     follow->height = 3.5f;
     World::instance().frame(0.02);
     EXPECT_NEAR(camera().y, 3.5f, 1e-4f);
+}
+
+// A wall between the car and the wanted place pulls the camera in front of it, and so does a bank of
+// ground behind the car that rises above the camera's height.
+TEST_F(FollowCameraTest, AWallOrTheGroundBetweenTheCarAndItsPlacePullsTheCameraIn) {
+    auto box = [](Vec3 position, Vec3 size, float pitch = 0) {
+        GameObject* o = World::instance().createObject("Box");
+        o->transform().setPositionAndRotation(position, Quat::euler(pitch, 0, 0));
+        o->addComponent<BoxCollider>()->size = size;
+    };
+    box({0, 1, -3}, {20, 2, 0.5f}); // a wall 3 m behind the car (facing +z), the camera's place 6 m behind
+    World::instance().frame(0.02);
+    EXPECT_GT(camera().z, -3.0f + 0.25f + 0.2f); // in front of the wall's face
+    EXPECT_LT(camera().z, -1.0f + 1e-3f);        // still behind the car
+
+    World::instance().reset();
+    SetUp();
+    box({0, 1.25f, -15}, {20, 2.5f, 19}); // a bank behind the car, its top (2.5 m) above the camera's height
+    World::instance().frame(0.02);
+    const Vec3 p = camera();
+    EXPECT_TRUE(p.z > -5.5f + 0.2f || p.y > 2.5f + 0.2f) << p.x << "," << p.y << "," << p.z; // not inside it
+    EXPECT_LT(distance(p, Vec3{0, 0.5f, 0}), 6.4f); // pulled in towards the car
 }
 
 } // namespace
