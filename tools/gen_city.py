@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the city scene "City 1" and its own content:
 
-  assets/scenes/City 1.json    a grid of streets between blocks of buildings, the spawn point, the city
+  assets/scenes/City 1.json    a grid of streets between blocks of buildings walled in at the city's edge,
+                               the spawn point, the city
                                camera with CityRunStarter, the follow camera and the rain-drop effect, the
                                traffic area, the car HUD, the night sky, the sun and the rain
   assets/materials/city/       ground, street, building and night-sky materials
@@ -12,10 +13,11 @@ Order in the file: the HUD canvas and StopGame come before "Main Camera" (CityRu
 exist when the car is built in CityRunStarter's start-up. The scene has no count-down: the car's template
 starts its engine, and the player drives at once.
 """
-import course_dressing  # tools/: the folder of the running script
+import containment  # tools/: the folder of the running script
+import course_dressing
 import soundlib
 from gen_tracks import (BRAKE_FACE, GAS_FACE, STEER_FACE, STEER_LEFT, STEER_RIGHT, VIEW_LAYERS, game_buttons,
-                        hold, mesh, panel_text, r3, write)
+                        hold, mesh, panel_text, r3, recover_button, recovery_fade, write)
 from uikit import mobile_only, pause_menu
 
 BLOCKS = 5          # blocks along each side
@@ -98,6 +100,7 @@ def city_canvas():
                 mobile_only(hold("Brake", (1, 0), (-290, 95), (130, 130), "Vertical", -1, label="BRAKE",
                                  colour=BRAKE_FACE)),
                 mobile_only(hold("Gas", (1, 0), (-115, 125), (140, 190), "Vertical", 1, label="GAS", colour=GAS_FACE)),
+                mobile_only(recover_button("CityCanvas/Controls/RecoverBtn")),
             ]},
         ]}
 
@@ -112,6 +115,8 @@ def city_scene():
                         {"type": "BoxCollider", "fields": {"friction": 0.8}}]},
         {"name": "Blocks", "children": city_blocks()},
     ] + course_dressing.city_dressing(building_footprints(), STREET, SPAN, BUILDING_COLOURS) + [
+        # The outer streets end at walls: no car leaves the city.
+        containment.boundary("CityWalls", (0, 0), SPAN / 2, SPAN / 2, 4.0, 2.0, "material:city/building_c"),
         {"name": "SpawnPoint", "position": r3((spawn_x, 0.6, -SPAN / 2 + 40)), "rotation": [0, 0, 0]},
         {"name": "TrafficArea", "components": [
             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [80, 10, 80]}}]},
@@ -141,6 +146,7 @@ def city_scene():
                  "TrafficArea": "TrafficArea", "CarHud": "CarHud", "SpeedTxt": "CityCanvas/SpeedTxt#Text",
                  "Cornometer": "CityCanvas/Cornometer#Text", "Night": "material:city/night_sky",
                  "Sun": "Sun#Light", "Rain": "CarHud/Rain"}}]},
+        recovery_fade(),
         pause_menu(charges_fuel=False),  # the city drive costs no fuel
     ]
     return {"scene": "City 1", "objects": objects}

@@ -429,6 +429,7 @@ def car_template(i):
         {"type": "BoxCollider", "fields": {"center": [0, 0.8, 0], "size": [1.8, 0.8, 4.2]}},
         {"type": "VehicleController", "fields": {"topSpeed": top, "engineTorque": torque, "steerHelper": steer,
                                                  "startEngineOnCreate": True}},
+        {"type": "VehicleRecovery"},
     ]
     descriptor = {"CarNumber": i, "Body": f"material:cars/car{i}_body", "SpoilerPoint": "SpoilerPoint",
                   "CarTypeString": cls}

@@ -12,7 +12,8 @@ police cars with light bars, the patrol helicopter, the follow and map cameras, 
 """
 import math
 
-import scenelib  # tools/: the folder of the running script
+import containment  # tools/: the folder of the running script
+import scenelib
 import soundlib
 from uikit import pause_menu
 
@@ -618,6 +619,8 @@ def scene():
     objects = [
         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "fields": {"type": "Directional"}}]},
         terrain(), streets(loops), buildings(),
+        # A wall round the town where the hills begin: no car drives off the edge of the world.
+        containment.boundary("TownWalls", (0, 0), TOWN + 30, TOWN + 30, 12.0, 2.0, "material:pursuit/building"),
         route("RingRoad", ring), route("PoliceBeat", beat), route("UserLoop", user),
         car("UserCar", "user_car", user, 66, "UserLoop"),
         car("EscapeCar", "escape_car", ring, 4, "RingRoad"),

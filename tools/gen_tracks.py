@@ -25,6 +25,7 @@ one (11, 14, 15, 17, 18) are of that class; car 11 is kept for both.
 import math
 
 import car_models  # tools/: the folder of the running script
+import containment
 import course_dressing
 import race_info_hud
 import scenelib
@@ -32,8 +33,7 @@ import soundlib
 from uikit import PAUSE_MENU, mobile_only, pause_menu
 
 ROAD_WIDTH = 16.0
-WALL_GAP = 1.0          # from the road's edge to the wall, m
-WALL_HEIGHT = 1.2
+KERB_WIDTH = 0.8
 CHECKPOINTS = 18
 WAYPOINT_SPACING = 10.0
 GRID_ROW = 9.0          # m between grid rows
@@ -56,18 +56,21 @@ TRACKS = {
                    (-420, 40)],
         "start": (0, 0),
         "ground": [0.32, 0.55, 0.25, 1],
+        "runoff": containment.GRASS,
     },
     "Track2": {  # the hook: a long back straight and a tightening left-hander
         "points": [(-250, 0), (-120, 0), (0, 0), (150, 0), (300, 0), (410, 50), (430, 170), (360, 240), (250, 250), (180, 320),
                    (180, 440), (120, 520), (0, 540), (-150, 500), (-260, 400), (-300, 250), (-300, 100)],
         "start": (0, 0),
         "ground": [0.62, 0.55, 0.36, 1],
+        "runoff": containment.DIRT,
     },
     "Track3": {  # the triangle: one long diagonal between two hairpins
         "points": [(-300, 0), (-150, 0), (0, 0), (175, 0), (350, 0), (480, 60), (480, 180), (300, 300), (100, 440), (-50, 500),
                    (-200, 470), (-300, 340), (-340, 160)],
         "start": (0, 0),
         "ground": [0.85, 0.87, 0.9, 1],
+        "runoff": containment.SNOW,
     },
 }
 
@@ -342,6 +345,7 @@ def opponent_template(i):
                 "controlMode": "Computer",
                 "frontWheels": ["WheelFL#Wheel", "WheelFR#Wheel"], "rearWheels": ["WheelRL#Wheel", "WheelRR#Wheel"]}},
             {"type": "AiDriver", "enabled": False, "fields": {"laneOffset": OPPONENT_LANE}},
+            {"type": "VehicleRecovery"},
             {"type": "AIStarter"},
             {"type": "WheelColliderSelector", "fields": {
                 "CarNumber": 100, "Body": body, "SpoilerPoint": "SpoilerPoint", "CarTypeString": cls,
@@ -409,6 +413,19 @@ def panel_text(name, value, anchor, position, size, font):
     return o
 
 
+def recover_button(path):
+    """The on-screen button that puts the player's car back on the road (the key R on a keyboard)."""
+    return button("RecoverBtn", (0, 0), (195, 228), (120, 44), [call(f"{path}#RecoverButton", "Press")], "RESET",
+                  extra=[{"type": "RecoverButton"}], font=18)
+
+
+def recovery_fade():
+    """The screen's fade while the player's car is put back on the road: over everything, never touched."""
+    return {"name": "RecoveryFade", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+            "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0], "raycastTarget": False}},
+                           {"type": "ScreenFade"}]}
+
+
 def drive_canvas():
     """The driving HUD: clock, place and speed labels, the lamps, the on-screen controls and nitro, and the
     camera, pause and exit buttons. CameraChanger sits on it."""
@@ -435,6 +452,7 @@ def drive_canvas():
             mobile_only(hold("Right", (0, 0), (280, 110), (140, 140), "Horizontal", 1, label=STEER_RIGHT,
                              colour=STEER_FACE, font=64)),
             nitro,
+            mobile_only(recover_button("DriveCanvas/Controls/RecoverBtn")),
             {"name": "NitroLevel", "rect": rect((1, 0), (-290, 315), (130, 16)),
              "components": [{"type": "Slider", "fields": {"minValue": 0, "maxValue": 10, "value": 10,
                                                           "interactable": False}}],
@@ -506,16 +524,12 @@ def track_scene(name, layout):
     lower = name.lower()
     samples = [line.at(s) for s in frange(0, length, 4.0)]
 
-    # Road and walls as meshes of the circuit; the walls also collide.
+    # The road with its lines and the striped kerbs as model files (tools/course_dressing.py); the barriers
+    # and run-off that hold the cars beside them (tools/containment.py).
     half = ROAD_WIDTH / 2
-    # The road with its lines, the striped kerbs and the walls' strips (facing the road) as model files.
-    course_dressing.write_track_surfaces(lower, samples, half, -(half + WALL_GAP), half + WALL_GAP, WALL_HEIGHT)
-    walls = []
-    for side, wname in ((-1, "WallLeft"), (1, "WallRight")):
-        walls.append({"name": wname, "layer": "Obstacle", "components": [
-            {"type": "MeshFilter", "fields": {"mesh": f"mesh:race/{lower}_{wname.lower()}"}},
-            {"type": "MeshRenderer", "fields": {"materials": ["material:race/wall"]}},
-            {"type": "MeshCollider", "fields": {"sharedMesh": f"mesh:race/{lower}_{wname.lower()}", "friction": 0.2}}]})
+    wall = half + containment.RUNOFF
+    course_dressing.write_track_surfaces(lower, samples, half, -wall, wall, containment.BARRIER_HEIGHT)
+    course = course_bounds(name, line, layout)
 
     # Checkpoints: child 0 is the start and finish line.
     checkpoints = []
@@ -525,7 +539,7 @@ def track_scene(name, layout):
             "name": "StartLine" if k == 0 else f"Pos {k:02d}", "tag": "Pos", "layer": "Ignore Raycast",
             "position": r3((p[0], 2.5, p[1])), "rotation": r3((0, yaw_of(f), 0)),
             "components": [{"type": "BoxCollider", "fields": {
-                "isTrigger": True, "size": [ROAD_WIDTH + 2 * WALL_GAP + 2, 5, 2]}}]})
+                "isTrigger": True, "size": [ROAD_WIDTH + 2 * containment.RUNOFF + 2, 5, 2]}}]})
 
     waypoints = []
     count = max(16, round(length / WAYPOINT_SPACING))
@@ -560,7 +574,7 @@ def track_scene(name, layout):
         p, f = line.at(length * (k + 0.5) / 6)
         r = right_of(f)
         side = 1 if k % 2 else -1
-        off = side * (half + WALL_GAP + 4)
+        off = side * (half + containment.RUNOFF + containment.BARRIER_THICKNESS + 4)
         obstacles.append(mesh(f"Barrel {k + 1}", "primitive:cylinder", "material:race/barrel",
                               (p[0] + r[0] * off, 0.6, p[1] + r[1] * off), (1.2, 0.6, 1.2), tag="Obstacle",
                               layer="Obstacle"))
@@ -573,15 +587,17 @@ def track_scene(name, layout):
         {"name": "Ground", "layer": "Road", "position": [0, -0.5, 0], "scale": [6000, 1, 6000],
          "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
                         {"type": "MeshRenderer", "fields": {"materials": [f"material:race/{lower}_ground"]}},
-                        {"type": "BoxCollider", "fields": {"friction": 0.8}}]},
+                        {"type": "BoxCollider", "fields": dict(friction=0.8, **layout["runoff"])}]},
         {"name": "Road", "layer": "Road", "components": [
             {"type": "MeshFilter", "fields": {"mesh": f"mesh:race/{lower}_road"}},
-            {"type": "MeshRenderer", "fields": {"materials": ["material:race/road"]}}],
+            {"type": "MeshRenderer", "fields": {"materials": ["material:race/road"]}},
+            {"type": "MeshCollider", "fields": {"sharedMesh": f"mesh:race/{lower}_road"}}],
          "children": [{"name": "Kerbs", "components": [
              {"type": "MeshFilter", "fields": {"mesh": f"mesh:race/{lower}_kerbs"}},
-             {"type": "MeshRenderer", "fields": {"materials": ["material:race/kerb"]}}]}]},
-        {"name": "Walls", "children": walls},
-    ] + course_dressing.track_dressing(lower, samples, half, half + WALL_GAP, WALL_HEIGHT, layout["ground"]) + [
+             {"type": "MeshRenderer", "fields": {"materials": ["material:race/kerb"]}},
+             {"type": "MeshCollider", "fields": {"sharedMesh": f"mesh:race/{lower}_kerbs"}}]}]},
+        course,
+    ] + course_dressing.track_dressing(lower, samples, half, wall, containment.BARRIER_HEIGHT, layout["ground"]) + [
         {"name": "W-P-C", "children": checkpoints},
         {"name": "Waypoints", "components": [{"type": "WaypointRoute"}], "children": waypoints},
         {"name": "SpawnPoint", "position": r3((spawn_p[0], 0.05, spawn_p[1])),
@@ -633,10 +649,35 @@ def track_scene(name, layout):
         {"name": "GameManager", "components": [{"type": "AICarsSetting", "fields": {
             "AICars": [f"AICars/AI {i:02d}" for i in range(GRID_ENTRIES)],
             "SpawnPoint": "SpawnPoint", "CarCam": "Main Camera#FollowCamera"}}]},
+        recovery_fade(),
         # Last, so that it is drawn over everything else.
         pause_menu(booster="DriveCanvas/Controls/NitroBtn#BoosterSystem", camera="DriveCanvas#CameraChanger"),
     ]
     return {"scene": name, "objects": objects}
+
+
+def course_bounds(name, line, layout):
+    """What holds the cars on the circuit (tools/course_dressing.py draws it): a barrier on either side
+    beyond the run-off, the run-off's gravel that slows a car, and a boundary wall round the whole scene."""
+    lower = name.lower()
+    half = ROAD_WIDTH / 2
+    length = line.length
+    children = []
+    for side, bname in ((-1, "BarrierLeft"), (1, "BarrierRight")):
+        children.append(containment.barrier(bname, line, length, side * (half + containment.RUNOFF), side))
+    for side, rname in ((-1, "RunoffLeft"), (1, "RunoffRight")):
+        obj, mesh_data = containment.surface_strip(
+            rname, line, length, side * (half + KERB_WIDTH), side * (half + containment.RUNOFF), 0.012,
+            f"mesh:race/{lower}_{rname.lower()}", containment.GRAVEL)
+        write(f"meshes/race/{lower}_{rname.lower()}.json", mesh_data, compact=True)
+        children.append(obj)
+    xs = [p[0] for p in line.pts]
+    zs = [p[1] for p in line.pts]
+    margin = 80.0
+    centre = ((min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2)
+    children.append(containment.boundary("Boundary", centre, (max(xs) - min(xs)) / 2 + margin,
+                                         (max(zs) - min(zs)) / 2 + margin, 4.0, 2.0, "material:race/wall"))
+    return {"name": "Course", "children": children}
 
 
 def frange(a, b, step):

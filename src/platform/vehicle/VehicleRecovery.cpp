@@ -27,8 +27,12 @@ constexpr float kUprightUp = 0.35f;
 constexpr float kTryingThrottle = 0.1f;
 // Safe places are sampled this often while the car stands on all its wheels and is upright, s.
 constexpr float kSampleInterval = 2.0f;
+// ...and while it moves at least this fast, m/s.
+constexpr float kSampleSpeed = 3.0f;
 // The car is set down with its lowest wheel this far above the ground, m.
 constexpr float kDropClearance = 0.05f;
+// Without a route the car is turned to the way that is open this far ahead, m.
+constexpr float kOpenAhead = 25.0f;
 
 bool finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -101,13 +105,14 @@ void VehicleRecovery::sampleSafePlace(float dt) {
     auto* car = gameObject().getComponent<VehicleController>();
     if (!car || car->wheelCount() == 0 || car->groundedWheels() < car->wheelCount()) return;
     if (transform().up().y < 0.9f) return;
+    Rigidbody* rb = gameObject().getComponent<Rigidbody>();
+    const Vec3 v = rb ? rb->velocity() : Vec3{};
+    if (v.sqrLength() < kSampleSpeed * kSampleSpeed) return; // standing (or pushing against a wall)
     sampleTimer_ = 0;
     olderSafePlace_ = safePlace_;
     olderSafeHeading_ = safeHeading_;
     safePlace_ = transform().position();
-    Rigidbody* rb = gameObject().getComponent<Rigidbody>();
-    Vec3 v = rb ? rb->velocity() : Vec3{};
-    safeHeading_ = flat(v.sqrLength() > 4.0f ? v : transform().forward());
+    safeHeading_ = flat(v);
 }
 
 bool VehicleRecovery::wantsRecovery(float dt) {
@@ -190,6 +195,26 @@ float VehicleRecovery::wheelDrop() const {
     return drop;
 }
 
+// The first of the heading, its two sides and its back with nothing in the way for a good distance
+// (in a street grid: the open street), else the one with the most room.
+Vec3 VehicleRecovery::openHeading(const Vec3& place, const Vec3& heading) const {
+    Rigidbody* rb = gameObject().getComponent<Rigidbody>();
+    const Vec3 side = cross(Vec3::up(), heading);
+    const Vec3 candidates[] = {heading, side, -side, -heading};
+    Vec3 best = heading;
+    float room = -1;
+    for (const Vec3& c : candidates) {
+        RaycastHit hit;
+        float free = Physics::raycastIgnoring(rb, place + Vec3::up() * 0.8f, c, kOpenAhead,
+                                              Physics::kDefaultRaycastLayers, hit)
+                         ? hit.distance
+                         : kOpenAhead;
+        if (free >= kOpenAhead) return c;
+        if (free > room) room = free, best = c;
+    }
+    return best;
+}
+
 void VehicleRecovery::putBack() {
     Rigidbody* rb = gameObject().getComponent<Rigidbody>();
     if (!rb) return;
@@ -202,6 +227,11 @@ void VehicleRecovery::putBack() {
         place = r.positionAt(s);
         if (auto* ai = gameObject().getComponent<AiDriver>(); ai && ai->isActiveAndEnabled())
             place += cross(Vec3::up(), heading).normalized() * ai->laneOffset;
+    } else if (findRoute()) {
+        int segment = 0;
+        heading = flat(route->directionAt(route->projectGlobal(place, segment)));
+    } else {
+        heading = openHeading(place, heading);
     }
     RaycastHit hit;
     if (Physics::raycastIgnoring(rb, place + Vec3::up() * 10.0f, Vec3::down(), 40.0f,

@@ -5,9 +5,9 @@
 // car also on the key R and the input button "Recover"). After a fade of fadeTime the car stands at
 // rest, upright, on the route placeAhead metres past the last checkpoint it drove out of, facing along
 // the route; the fade clears again over the same time. Before the first checkpoint, and in scenes
-// without a route, the car goes back to the last place where it stood on its wheels (sampled every
-// couple of seconds, at least that old). The player's car fades the screen through the scene's
-// ScreenFade, if it has one; computer cars are put back with the same timing and no fade.
+// without a route, the car goes back to the last place where it drove on its wheels (sampled every
+// couple of seconds, at least that old), turned to whichever way is open. The player's car fades the screen
+// through the scene's ScreenFade, if it has one; computer cars are put back with the same timing and no fade.
 //
 // Fields (scene data):
 //   route              the route (empty: the first WaypointRoute of the loaded scenes; none: no route)
@@ -70,6 +70,7 @@ class VehicleRecovery : public Component {
     void putBack();
     void setFade(float amount);
     float wheelDrop() const;
+    Vec3 openHeading(const Vec3& place, const Vec3& heading) const;
 
     Phase phase_ = Phase::Idle;
     float phaseTime_ = 0;
