@@ -115,6 +115,30 @@ void VehicleRecovery::sampleSafePlace(float dt) {
     safeHeading_ = flat(v);
 }
 
+namespace {
+float across(const WaypointRoute& r, const Vec3& pos, float progress) {
+    const Vec3 line = r.positionAt(progress);
+    return Vec3{pos.x - line.x, 0, pos.z - line.z}.length();
+}
+
+// Route distance of `pos`, searched near the last one (`segment`); a car found far from that stretch (it
+// was moved) is looked for over the whole loop.
+float locate(const WaypointRoute& r, const Vec3& pos, int& segment) {
+    constexpr float kNear = 20.0f; // m
+    const float near = r.project(pos, segment);
+    if (across(r, pos, near) < kNear) return near;
+    return r.projectGlobal(pos, segment);
+}
+} // namespace
+
+float VehicleRecovery::distanceFromRoute() const {
+    const WaypointRoute* r = route.get();
+    if (!r || r->pointCount() < 2 || r->length() <= 0) return 0;
+    const Vec3 pos = transform().position();
+    int segment = segment_;
+    return across(*r, pos, locate(*r, pos, segment));
+}
+
 bool VehicleRecovery::wantsRecovery(float dt) {
     const Transform& t = transform();
     const Vec3 pos = t.position();
@@ -126,13 +150,14 @@ bool VehicleRecovery::wantsRecovery(float dt) {
     bool gotOn;
     if (findRoute()) {
         WaypointRoute& r = *route.get();
-        const float progress = r.project(pos, segment_);
-        const float gained = r.wrapDistance(progress - anchorProgress_);
-        gotOn = gained > stuckDistance && gained < r.length() * 0.5f;
-        if (gotOn) anchorProgress_ = progress;
-        Vec3 line = r.positionAt(progress);
-        Vec3 off{pos.x - line.x, 0, pos.z - line.z};
-        if (off.length() > offCourseDistance) return true;
+        const float progress = locate(r, pos, segment_);
+        float gained = r.wrapDistance(progress - anchorProgress_); // forwards, signed across the loop
+        if (gained > r.length() * 0.5f) gained -= r.length();
+        gotOn = gained > stuckDistance;
+        // Progress counts from the furthest point back the car has been since: backing out of a
+        // barrier (or being moved back) starts the measure again from there.
+        if (gotOn || gained < 0) anchorProgress_ = progress;
+        if (across(r, pos, progress) > offCourseDistance) return true;
     } else {
         Vec3 moved{pos.x - anchorPosition_.x, 0, pos.z - anchorPosition_.z};
         gotOn = moved.length() > stuckDistance;
@@ -277,6 +302,7 @@ const ComponentRegistrar<VehicleRecovery> reg("VehicleRecovery", [](auto& t) {
     t.property("lastCheckpoint", [](VehicleRecovery& r) { return r.lastCheckpoint(); });
     t.property("flippedFor", [](VehicleRecovery& r) { return r.flippedFor(); });
     t.property("stuckFor", [](VehicleRecovery& r) { return r.stuckFor(); });
+    t.property("distanceFromRoute", [](VehicleRecovery& r) { return r.distanceFromRoute(); });
     t.method("Recover", &VehicleRecovery::Recover);
 });
 } // namespace

@@ -18,7 +18,7 @@
 //                      on (default 3)
 //   offCourseDistance  m (default 40); minHeight m (default −30)
 //   placeAhead         m (default 6: clear of the checkpoint's volume, so that it is not counted twice)
-// Read-outs: recoveries, recovering, lastCheckpoint (name), flippedFor, stuckFor (s).
+// Read-outs: recoveries, recovering, lastCheckpoint (name), flippedFor, stuckFor (s), distanceFromRoute (m).
 #include <string>
 #include <vector>
 
@@ -55,6 +55,8 @@ class VehicleRecovery : public Component {
     std::string lastCheckpoint() const;
     float flippedFor() const { return flipTimer_; }
     float stuckFor() const { return stuckTimer_; }
+    // How far the car is from the route's line across the ground, m (0 without a route).
+    float distanceFromRoute() const;
 
     void start() override;
     void update() override;
