@@ -56,21 +56,18 @@ TRACKS = {
                    (-420, 40)],
         "start": (0, 0),
         "ground": [0.32, 0.55, 0.25, 1],
-        "runoff": containment.GRASS,
     },
     "Track2": {  # the hook: a long back straight and a tightening left-hander
         "points": [(-250, 0), (-120, 0), (0, 0), (150, 0), (300, 0), (410, 50), (430, 170), (360, 240), (250, 250), (180, 320),
                    (180, 440), (120, 520), (0, 540), (-150, 500), (-260, 400), (-300, 250), (-300, 100)],
         "start": (0, 0),
         "ground": [0.62, 0.55, 0.36, 1],
-        "runoff": containment.DIRT,
     },
     "Track3": {  # the triangle: one long diagonal between two hairpins
         "points": [(-300, 0), (-150, 0), (0, 0), (175, 0), (350, 0), (480, 60), (480, 180), (300, 300), (100, 440), (-50, 500),
                    (-200, 470), (-300, 340), (-340, 160)],
         "start": (0, 0),
         "ground": [0.85, 0.87, 0.9, 1],
-        "runoff": containment.SNOW,
     },
 }
 
@@ -587,15 +584,13 @@ def track_scene(name, layout):
         {"name": "Ground", "layer": "Road", "position": [0, -0.5, 0], "scale": [6000, 1, 6000],
          "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
                         {"type": "MeshRenderer", "fields": {"materials": [f"material:race/{lower}_ground"]}},
-                        {"type": "BoxCollider", "fields": dict(friction=0.8, **layout["runoff"])}]},
+                        {"type": "BoxCollider", "fields": {"friction": 0.8}}]},
         {"name": "Road", "layer": "Road", "components": [
             {"type": "MeshFilter", "fields": {"mesh": f"mesh:race/{lower}_road"}},
-            {"type": "MeshRenderer", "fields": {"materials": ["material:race/road"]}},
-            {"type": "MeshCollider", "fields": {"sharedMesh": f"mesh:race/{lower}_road"}}],
+            {"type": "MeshRenderer", "fields": {"materials": ["material:race/road"]}}],
          "children": [{"name": "Kerbs", "components": [
              {"type": "MeshFilter", "fields": {"mesh": f"mesh:race/{lower}_kerbs"}},
-             {"type": "MeshRenderer", "fields": {"materials": ["material:race/kerb"]}},
-             {"type": "MeshCollider", "fields": {"sharedMesh": f"mesh:race/{lower}_kerbs"}}]}]},
+             {"type": "MeshRenderer", "fields": {"materials": ["material:race/kerb"]}}]}]},
         course,
     ] + course_dressing.track_dressing(lower, samples, half, wall, containment.BARRIER_HEIGHT, layout["ground"]) + [
         {"name": "W-P-C", "children": checkpoints},
