@@ -145,37 +145,37 @@ def melody_phrase(key, rng, motif, chords, octave, variation):
     return notes
 
 
-def compose(spec, rng):
-    key = Key(spec["key"], spec["mode"])
-    song = Song(spec["bpm"])
-    swing = spec.get("swing", 0.0)
+def compose(plan, rng):
+    key = Key(plan["key"], plan["mode"])
+    song = Song(plan["bpm"])
+    swing = plan.get("swing", 0.0)
     drums = song.track("drums", channel=9, volume=100, reverb=30)
-    bass = song.track("bass", channel=1, program=spec["bass"], volume=spec.get("bass_volume", 105), pan=64)
-    comp = song.track("chords", channel=2, program=spec["comp"], volume=spec.get("comp_volume", 80), pan=44)
-    lead = song.track("lead", channel=3, program=spec["lead"], volume=spec.get("lead_volume", 100), pan=80,
+    bass = song.track("bass", channel=1, program=plan["bass"], volume=plan.get("bass_volume", 105), pan=64)
+    comp = song.track("chords", channel=2, program=plan["comp"], volume=plan.get("comp_volume", 80), pan=44)
+    lead = song.track("lead", channel=3, program=plan["lead"], volume=plan.get("lead_volume", 100), pan=80,
                       reverb=60)
-    pad = song.track("pad", channel=4, program=spec["pad"], volume=spec.get("pad_volume", 60), pan=64, reverb=80)
-    counter = song.track("counter", channel=5, program=spec.get("counter", spec["lead"]), volume=70, pan=30,
+    pad = song.track("pad", channel=4, program=plan["pad"], volume=plan.get("pad_volume", 60), pan=64, reverb=80)
+    counter = song.track("counter", channel=5, program=plan.get("counter", plan["lead"]), volume=70, pan=30,
                          reverb=60)
 
     def at(bar, step):
         # Swung 16ths: every second 16th is late by `swing` of a 16th.
         return bar * 4 + step / 4 + (swing / 4 if step % 2 == 1 else 0)
 
-    motifs = {name: choose_motif(rng, spec["rhythm"]) for name in spec["sections"]}
+    motifs = {name: choose_motif(rng, plan["rhythm"]) for name in plan["sections"]}
     bar = 0
-    for section in spec["form"]:
-        prog = spec["sections"][section]
-        energy = spec["energy"][section]
-        bars = spec["bars"][section]
+    for section in plan["form"]:
+        prog = plan["sections"][section]
+        energy = plan["energy"][section]
+        bars = plan["bars"][section]
         for b in range(bars):
             degree = prog[b % len(prog)]
-            chord = key.chord(degree, spec["comp_octave"], 4 if spec.get("sevenths") else 3)
-            root = key.degree(degree, spec["bass_octave"])
+            chord = key.chord(degree, plan["comp_octave"], 4 if plan.get("sevenths") else 3)
+            root = key.degree(degree, plan["bass_octave"])
             last_bar_of_phrase = b % 4 == 3
             # Drums: the groove, thinner at low energy, a fill at the end of each four bars.
             if energy > 0:
-                for step, hits in GROOVES[spec["groove"]].items():
+                for step, hits in GROOVES[plan["groove"]].items():
                     if last_bar_of_phrase and step >= 12 and energy > 1:
                         continue
                     for drum, vel in hits:
@@ -189,13 +189,13 @@ def compose(spec, rng):
                     drums.note(at(bar, 0), 2, CRASH, 100)
             # Bass.
             if energy > 0:
-                for step, length, tone in BASS[spec["bass_line"]]:
-                    offsets = {0: 0, 1: key.degree(degree + 2, spec["bass_octave"]) - root,
-                               2: key.degree(degree + 4, spec["bass_octave"]) - root, 7: 12,
-                               -1: key.degree(degree - 1, spec["bass_octave"]) - root}
+                for step, length, tone in BASS[plan["bass_line"]]:
+                    offsets = {0: 0, 1: key.degree(degree + 2, plan["bass_octave"]) - root,
+                               2: key.degree(degree + 4, plan["bass_octave"]) - root, 7: 12,
+                               -1: key.degree(degree - 1, plan["bass_octave"]) - root}
                     bass.note(at(bar, step), length / 4 * 0.9, root + offsets[tone], 96 + rng.randint(-8, 8))
             # Comping: each style's own way of playing the chord.
-            style = spec["comp_style"]
+            style = plan["comp_style"]
             if style == "power":
                 for step in (0, 3, 6, 8, 11, 14):
                     for p in (root + 24, root + 31, root + 36):
@@ -219,32 +219,32 @@ def compose(spec, rng):
                         comp.note(at(bar, step), 0.45, p, 84)
             # Pad: the chord held under everything.
             if energy >= 1:
-                for p in key.chord(degree, spec["comp_octave"] - (0 if energy < 3 else 1), 3):
+                for p in key.chord(degree, plan["comp_octave"] - (0 if energy < 3 else 1), 3):
                     pad.note(bar * 4, 4, p + 12, 58 + 6 * energy)
             bar += 1
         # Melody, four bars a phrase, over the sections that carry it.
-        if spec["melody"][section]:
+        if plan["melody"][section]:
             start_bar = bar - bars
             for phrase in range(bars // 4):
                 chords = [key.chord(prog[(phrase * 4 + i) % len(prog)], 4) for i in range(4)]
                 variation = [0, 1, 0, -1][phrase % 4]
                 for beat, length, pitch in melody_phrase(key, rng, motifs[section], chords,
-                                                         spec["lead_octave"], variation):
+                                                         plan["lead_octave"], variation):
                     t = (start_bar + phrase * 4) * 4 + beat
                     lead.note(t, length * 0.92, pitch, 100 + rng.randint(-10, 6))
-                    if spec["melody"][section] > 1 and length >= 0.5:
+                    if plan["melody"][section] > 1 and length >= 0.5:
                         # A second voice a third below on the longer notes.
                         below = key.nearest_scale(pitch - 4, -1)
                         counter.note(t, length * 0.92, below, 72)
     # The final chord rings out.
-    last = key.chord(0, spec["comp_octave"], 3)
+    last = key.chord(0, plan["comp_octave"], 3)
     for p in last:
         pad.note(bar * 4, 4, p + 12, 70)
         comp.note(bar * 4, 3, p, 80)
-    bass.note(bar * 4, 3, key.degree(0, spec["bass_octave"]), 100)
+    bass.note(bar * 4, 3, key.degree(0, plan["bass_octave"]), 100)
     drums.note(bar * 4, 3, CRASH, 100)
     drums.note(bar * 4, 1, KICK, 110)
-    song.seconds = (bar * 4 + 4) * 60 / spec["bpm"]
+    song.seconds = (bar * 4 + 4) * 60 / plan["bpm"]
     return song
 
 
@@ -365,8 +365,8 @@ def main():
     audio = os.path.join(root, "assets", "audio")
     midi_dir = args.midi_only or tempfile.mkdtemp()
     os.makedirs(midi_dir, exist_ok=True)
-    pieces = [(spec["name"], compose(spec, random.Random(1000 + i)), OUTPUT[spec["name"]], False)
-              for i, spec in enumerate(PIECES)]
+    pieces = [(plan["name"], compose(plan, random.Random(1000 + i)), OUTPUT[plan["name"]], False)
+              for i, plan in enumerate(PIECES)]
     pieces += [(name, song, "sfx/%s.ogg" % name, True) for name, song in stings()]
     for name, song, out, mono in pieces:
         mid = os.path.join(midi_dir, name + ".mid")
