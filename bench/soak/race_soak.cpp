@@ -41,8 +41,10 @@ int main(int argc, char** argv) {
     for (int race = 1; race <= races; ++race) {
         // A level costs 2 fuel: the soak's player tops the tank up as adverts and level-ups would.
         engine::PrefsStore::instance().setInt("Gas", 15);
-        if (!testsupport::raceToRelease() || !testsupport::raceToMenu()) {
-            std::printf("race %d did not get from the menu back to the menu\n", race);
+        const bool started = testsupport::raceToRelease();
+        if (!started || !testsupport::raceToMenu()) {
+            std::printf("race %d %s (scene %s)\n", race, started ? "did not finish" : "did not start",
+                        engine::World::instance().activeSceneName().c_str());
             return 1;
         }
         if (race == 1 || race % 100 == 0 || race == races) {

@@ -28,7 +28,7 @@ TypeInfo& TypeRegistry::add(std::string name, std::type_index type) {
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second.get();
 }
 
@@ -45,8 +45,8 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
 }
 
 const TypeInfo* TypeInfo::base() const {
-    if (baseType == std::type_index(typeid(void))) return nullptr;
-    return TypeRegistry::instance().find(baseType);
+    if (!base_ && baseType != std::type_index(typeid(void))) base_ = TypeRegistry::instance().find(baseType);
+    return base_;
 }
 
 const FieldInfo* TypeInfo::field(std::string_view n) const {

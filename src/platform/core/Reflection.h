@@ -63,6 +63,7 @@ struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::type_index baseType = typeid(void); // registered base type, if any
+    // Looked up once: field and method searches walk the bases in every frame the runner checks a field.
     const TypeInfo* base() const;
     bool isComponent = false;
     // The type has an update, fixedUpdate or lateUpdate of its own: the frame calls only such components.
@@ -77,6 +78,9 @@ struct TypeInfo {
     const FieldInfo* field(std::string_view n) const;   // searches bases too
     const MethodInfo* method(std::string_view n) const; // searches bases too
     bool isA(const TypeInfo& other) const;
+
+  private:
+    mutable const TypeInfo* base_ = nullptr;
 };
 
 class TypeRegistry {
@@ -88,12 +92,19 @@ class TypeRegistry {
     std::vector<const TypeInfo*> all() const;
 
   private:
-    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<TypeInfo>, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
+// Kept once found (types register before main; a lookup made earlier is simply repeated).
 template <class T> const TypeInfo* typeInfoOf() {
-    return TypeRegistry::instance().find(std::type_index(typeid(T)));
+    static const TypeInfo* found = nullptr;
+    if (!found) found = TypeRegistry::instance().find(std::type_index(typeid(T)));
+    return found;
 }
 
 } // namespace engine
