@@ -13,6 +13,9 @@ physics of every car stays as it is. Each model holds the meshes the car templat
 `shape_facts(shape)` gives what the templates place on the body: the number plates and the spoiler
 mount, front and rear lamp places (for the head lamps' lights). Run: python3 tools/car_models.py (the
 garage generator calls it too). The output is committed; edit this script, not the files.
+
+A `Fit` builds the same shapes round other wheel places (the pursuit kit's cars stand on bigger wheels,
+further apart): the body is stretched by a scale per axis and its arches are cut round the given wheels.
 """
 import math
 
@@ -67,10 +70,27 @@ def piecewise(points, z):
     return points[-1][1]
 
 
+class Fit:
+    """Where the wheels stand (centre height, the axles' z, radius, all in the model's own metres), the
+    radius of the arches round them, and the stretch of the body (x, y, z). The defaults are the garage's."""
+
+    def __init__(self, wheel_y=WHEEL_Y, axles=(WHEEL_Z, -WHEEL_Z), arch_r=ARCH_R, scale=(1.0, 1.0, 1.0)):
+        self.wheel_y, self.axles, self.arch_r, self.scale = wheel_y, axles, arch_r, scale
+
+    def stretched(self):
+        return self.scale != (1.0, 1.0, 1.0)
+
+
 class Shape:
-    def __init__(self, name):
+    def __init__(self, name, fit=None):
         self.name = name
         self.p = SHAPES[name]
+        self.fit = fit or Fit()
+        sx, sy, sz = self.fit.scale
+        # The arches in the unstretched frame the profile is drawn in: ellipses that the stretch makes round.
+        self.axles = tuple(z / sz for z in self.fit.axles)
+        self.wheel_y = self.fit.wheel_y / sy
+        self.arch_z, self.arch_y = self.fit.arch_r / sz, self.fit.arch_r / sy
 
     def belt(self, z):
         return piecewise(self.p["belt"], z)
@@ -103,10 +123,10 @@ class Shape:
     def bottom(self, z):
         """The underside: the sill, lifted into an arch round each wheel."""
         y = SILL
-        for wz in (WHEEL_Z, -WHEEL_Z):
+        for wz in self.axles:
             d = abs(z - wz)
-            if d < ARCH_R:
-                y = max(y, WHEEL_Y + math.sqrt(ARCH_R * ARCH_R - d * d))
+            if d < self.arch_z:
+                y = max(y, self.wheel_y + self.arch_y / self.arch_z * math.sqrt(self.arch_z * self.arch_z - d * d))
         # the nose and tail curl up a little
         front, rear = self.p["front"], self.p["rear"]
         if z > front - 0.25:
@@ -136,9 +156,9 @@ class Shape:
         for k in self.p["cabin"]:
             if rear < k < front:
                 zs.add(round(k, 4))
-        for wz in (WHEEL_Z, -WHEEL_Z):
+        for wz in self.axles:
             for s in range(-8, 9):
-                zs.add(round(wz + ARCH_R * s / 8 * 0.999, 4))
+                zs.add(round(wz + self.arch_z * s / 8 * 0.999, 4))
         return sorted(zs, reverse=True)
 
     def ring(self, z):
@@ -173,8 +193,10 @@ class Shape:
         return left + top + right
 
 
-def body_meshes(shape):
-    s = Shape(shape)
+def body_meshes(shape, fit=None, livery=False):
+    """The painted, cabin and glass surfaces; with `livery` the door panels between the arches, from the
+    sill to just under the belt line, are a part of their own ("livery") for a second paint."""
+    s = Shape(shape, fit)
     zs = s.stations()
     rows = [s.ring(z) for z in zs]
     cols = len(rows[0])
@@ -185,7 +207,8 @@ def body_meshes(shape):
         part = rows[i][j][2]
         zm = (z0 + z1) / 2
         if part == "body":
-            return "body"
+            doors = s.axles[1] + s.arch_z < zm < s.axles[0] - s.arch_z
+            return "livery" if livery and doors and j in (1, 2, cols - 4, cols - 3) else "body"
         belt_here = s.nose_drop(zm)
         roof_here = s.roof(zm)
         if roof_here - belt_here < 0.08:
@@ -208,6 +231,8 @@ def body_meshes(shape):
         return "glass" if inside else "cabin"
 
     parts = {"body": glb.Builder(), "cabin": glb.Builder(), "glass": glb.Builder()}
+    if livery:
+        parts["livery"] = glb.Builder()
     pts = [[(x, y, z) for x, y, _ in row] for row, z in zip(rows, zs)]
     length = s.p["front"] - s.p["rear"]
 
@@ -276,7 +301,9 @@ def trim_and_lamps(s):
     for x in (-1, 1):
         trim.box((x * (s.half_width(a) + 0.06), belt_a + 0.1, a - 0.12), (0.14, 0.1, 0.08))
     # arch liners: dark bands just inside each arch
-    for wz in (WHEEL_Z, -WHEEL_Z):
+    sx, sy, sz = s.fit.scale
+    rz, ry = s.arch_z - 0.01 / sz, s.arch_y - 0.01 / sy
+    for wz in s.axles:
         for x in (-1, 1):
             band = glb.Builder()
             steps = 14
@@ -284,8 +311,8 @@ def trim_and_lamps(s):
             xo, xi = x * (hw - 0.005), x * (hw - 0.3)
             for k in range(steps):
                 t0, t1 = math.pi * k / steps, math.pi * (k + 1) / steps
-                q0 = (wz + (ARCH_R - 0.01) * math.cos(t0), WHEEL_Y + (ARCH_R - 0.01) * math.sin(t0))
-                q1 = (wz + (ARCH_R - 0.01) * math.cos(t1), WHEEL_Y + (ARCH_R - 0.01) * math.sin(t1))
+                q0 = (wz + rz * math.cos(t0), s.wheel_y + ry * math.sin(t0))
+                q1 = (wz + rz * math.cos(t1), s.wheel_y + ry * math.sin(t1))
                 nrm = (0, -math.sin((t0 + t1) / 2), -math.cos((t0 + t1) / 2))
                 band.quad((xo, q0[1], q0[0]), (xi, q0[1], q0[0]), (xi, q1[1], q1[0]), (xo, q1[1], q1[0]),
                           normal=nrm)
@@ -322,26 +349,53 @@ def trim_and_lamps(s):
     return trim, lamps_head, lamps_tail, facts
 
 
-def car_model(shape):
-    s, parts = body_meshes(shape)
+def stretch(builder, scale):
+    """The builder's points stretched by `scale` (x, y, z), its normals turned to match."""
+    sx, sy, sz = scale
+    builder.v = [(x * sx, y * sy, z * sz) for x, y, z in builder.v]
+    builder.n = [glb._unit((x / sx, y / sy, z / sz)) for x, y, z in builder.n]
+    return builder
+
+
+def stretch_facts(facts, scale):
+    def at(p):
+        return tuple(c * k for c, k in zip(p, scale))
+    return {k: [at(p) for p in v] if isinstance(v, list) else at(v) for k, v in facts.items()}
+
+
+def car_meshes(shape, fit=None, livery=False):
+    """The builders of a car body by mesh name (body, cabin, glass, trim, head_lamps, tail_lamps and with
+    `livery` the door panels), in the fit's frame, and the shape's facts there."""
+    s, parts = body_meshes(shape, fit, livery)
     trim, heads, tails, facts = trim_and_lamps(s)
+    meshes = dict(parts, trim=trim, head_lamps=heads, tail_lamps=tails)
+    if s.fit.stretched():
+        meshes = {k: stretch(b, s.fit.scale) for k, b in meshes.items()}
+        facts = stretch_facts(facts, s.fit.scale)
+    return meshes, facts
+
+
+def car_model(shape):
+    meshes, facts = car_meshes(shape)
     m = glb.Model()
     paint = m.material("paint", (0.8, 0.8, 0.8), metallic=0.3, roughness=0.4)
     glass = m.material("glass", (0.06, 0.08, 0.1), metallic=0.2, roughness=0.05)
     black = m.material("trim", (0.05, 0.05, 0.055), metallic=0.0, roughness=0.7)
     head = m.material("head_lamp", (1.0, 1.0, 0.95), roughness=0.1, emissive=(0.9, 0.9, 0.8))
     tail = m.material("tail_lamp", (0.8, 0.05, 0.03), roughness=0.2, emissive=(0.7, 0.02, 0.02))
-    m.add("body", parts["body"], paint)
-    m.add("cabin", parts["cabin"], paint)
-    m.add("glass", parts["glass"], glass)
-    m.add("trim", trim, black)
-    m.add("head_lamps", heads, head)
-    m.add("tail_lamps", tails, tail)
+    m.add("body", meshes["body"], paint)
+    m.add("cabin", meshes["cabin"], paint)
+    m.add("glass", meshes["glass"], glass)
+    m.add("trim", meshes["trim"], black)
+    m.add("head_lamps", meshes["head_lamps"], head)
+    m.add("tail_lamps", meshes["tail_lamps"], tail)
     return m, facts
 
 
-def shape_facts(shape):
-    return trim_and_lamps(Shape(shape))[3]
+def shape_facts(shape, fit=None):
+    s = Shape(shape, fit)
+    facts = trim_and_lamps(s)[3]
+    return stretch_facts(facts, s.fit.scale) if s.fit.stretched() else facts
 
 
 def wheel_meshes():

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the pursuit kit's content: the scene "Pursuit", its car, helicopter and particle templates, the
-materials, the dentable body meshes and the sound clips.
+materials, the car, wheel and helicopter models (tools/pursuit_models.py) and the sound clips.
 
     tools/gen_pursuit.py            # writes under assets/ (and the test scenes under tests/data/assets/)
 
@@ -13,6 +13,7 @@ police cars with light bars, the patrol helicopter, the follow and map cameras, 
 import math
 
 import containment  # tools/: the folder of the running script
+import pursuit_models
 import scenelib
 import soundlib
 from uikit import pause_menu
@@ -36,43 +37,6 @@ def r3(v):
 
 
 # ---------------------------------------------------------------- meshes
-
-
-def box_mesh(sx, sy, sz, cy, n):
-    """A box of sx × sy × sz centred at height cy, each face an n × n grid, so that dents show."""
-    verts, tris = [], []
-
-    normals = []
-
-    def face(origin, du, dv):
-        base = len(verts)
-        # Each face keeps its own vertices, so that it shades flat; its normal points away from the centre.
-        nrm = [du[1] * dv[2] - du[2] * dv[1], du[2] * dv[0] - du[0] * dv[2], du[0] * dv[1] - du[1] * dv[0]]
-        mid = [origin[k] + (du[k] + dv[k]) / 2 - (cy if k == 1 else 0) for k in range(3)]
-        length = math.sqrt(sum(c * c for c in nrm))
-        sign = 1 if sum(nrm[k] * mid[k] for k in range(3)) >= 0 else -1
-        nrm = [round(sign * c / length, 4) + 0.0 for c in nrm]
-        for j in range(n + 1):
-            for i in range(n + 1):
-                p = [origin[k] + du[k] * i / n + dv[k] * j / n for k in range(3)]
-                verts.append(r3(p))
-                normals.append(nrm)
-        for j in range(n):
-            for i in range(n):
-                a = base + j * (n + 1) + i
-                b, c, d = a + 1, a + n + 1, a + n + 2
-                # The renderer lights the side a triangle faces: wind each face to face outwards.
-                tris.extend([a, c, b, b, c, d] if sign > 0 else [a, b, c, b, d, c])
-
-    hx, hy, hz = sx / 2, sy / 2, sz / 2
-    lo = [-hx, cy - hy, -hz]
-    face(lo, [sx, 0, 0], [0, sy, 0])                              # back
-    face([-hx, cy - hy, hz], [0, sy, 0], [sx, 0, 0])              # front
-    face(lo, [0, sy, 0], [0, 0, sz])                              # left
-    face([hx, cy - hy, -hz], [0, 0, sz], [0, sy, 0])              # right
-    face([-hx, cy + hy, -hz], [0, 0, sz], [sx, 0, 0])             # top
-    face(lo, [sx, 0, 0], [0, 0, sz])                              # bottom
-    return {"vertices": verts, "normals": normals, "triangles": tris}
 
 
 def png(width, height, rgba):
@@ -147,9 +111,7 @@ def ribbon_mesh(rel, pts, width, y):
 
 
 def meshes():
-    write("assets/meshes/pursuit/car_body.json", box_mesh(1.9, 0.7, 4.4, 0.75, 8))
-    write("assets/meshes/pursuit/car_cabin.json", box_mesh(1.6, 0.55, 2.2, 1.37, 6))
-    write("assets/meshes/pursuit/van_body.json", box_mesh(2.0, 1.6, 5.0, 1.2, 8))
+    pursuit_models.write_all(scenelib.write_bytes)
 
 
 # ---------------------------------------------------------------- materials and sounds
@@ -158,13 +120,15 @@ def meshes():
 def materials():
     colours = {
         "user_paint": [0.1, 0.45, 0.9], "traffic_paint": [0.55, 0.62, 0.45], "van_paint": [0.9, 0.6, 0.1],
-        "escape_paint": [0.85, 0.1, 0.1], "police_paint": [0.92, 0.93, 0.97], "glass": [0.2, 0.25, 0.3],
-        "tyre": [0.05, 0.05, 0.05], "building": [0.55, 0.52, 0.5], "building_warm": [0.68, 0.55, 0.42],
-        "building_cool": [0.45, 0.52, 0.6], "helicopter": [0.15, 0.2, 0.15], "bar_base": [0.08, 0.08, 0.08],
+        "escape_paint": [0.85, 0.1, 0.1], "police_paint": [0.92, 0.93, 0.97], "pickup_paint": [0.16, 0.3, 0.34],
+        "saloon_paint": [0.68, 0.7, 0.73], "tyre": [0.05, 0.05, 0.05], "building": [0.55, 0.52, 0.5],
+        "building_warm": [0.68, 0.55, 0.42], "building_cool": [0.45, 0.52, 0.6], "helicopter": [0.1, 0.14, 0.3],
     }
     for name, c in colours.items():
         write(f"assets/materials/pursuit/{name}.json",
               {"properties": {"_Color": c + [1], "_Metallic": 0.2, "_Glossiness": 0.5}})
+    write("assets/materials/pursuit/glass.json",
+          {"properties": {"_Color": [0.06, 0.08, 0.1, 1], "_Metallic": 0.2, "_Glossiness": 0.9}})
     for name, c in {"grass": [0.33, 0.5, 0.25], "asphalt": [0.17, 0.17, 0.19], "kerb": [0.62, 0.62, 0.6]}.items():
         write(f"assets/materials/pursuit/{name}.json", {"properties": {"_Color": c + [1], "_Glossiness": 0.1}})
     # The light bar's lenses and the map markers glow whatever the sun does.
@@ -201,11 +165,21 @@ def lamp(name, pos, colour, kind="Point"):
             "components": [{"type": "Light", "fields": {"type": kind, "color": colour, "intensity": 2, "range": 6}}]}
 
 
+def drawn(name, mesh, material=None, pos=None, children=()):
+    """An object that shows `mesh`, in `material` or else in the model's own."""
+    fields = {"materials": [material]} if material else {}
+    o = {"name": name, "components": [{"type": "MeshFilter", "fields": {"mesh": mesh}},
+                                      {"type": "MeshRenderer", "fields": fields}]}
+    if pos:
+        o["position"] = pos
+    if children:
+        o["children"] = list(children)
+    return o
+
+
 def wheel_model(name, pos):
     return {"name": name, "position": pos, "children": [
-        {"name": "Rim", "rotation": [0, 0, 90], "scale": [0.8, 0.25, 0.8],
-         "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cylinder"}},
-                        {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/tyre"]}}]}]}
+        drawn("Tyre", "mesh:pursuit/wheel/tyre", "material:pursuit/tyre"), drawn("Hub", "mesh:pursuit/wheel/hub")]}
 
 
 def particles(name, pos, rate=0.0, size=0.5, extra=None):
@@ -223,8 +197,12 @@ MAP_VIEWPORT = [0.79, 0.66, 0.2, 0.32]
 WORLD_LAYERS = [name for name in LAYERS if name != "Minimap"]
 
 
-def car_template(name, paint, control, kind, body="car_body", power=120, limit=220, extra_children=(),
+def car_template(name, paint, control, kind, model, power=120, limit=220, extra_children=(),
                  police=None, start_timer=0.0):
+    """A kit car drawn as `model` (meshes/pursuit/<model>.glb); the collider and the wheels are the same for
+    every model."""
+    # what a crash dents: the painted surfaces and the glass, so that they keep fitting each other
+    dented = [f"{n}#MeshFilter" for n in ("Body", "Cabin", "Glass") + (("Livery",) if police else ())]
     half_w, wheel_y, front_z, back_z = 0.85, 0.5, 1.4, -1.35
     wheels = {"frontRight": "tire_fr", "frontLeft": "tire_fl", "backRight": "tire_rr", "backLeft": "tire_rl"}
     isp = {
@@ -249,30 +227,34 @@ def car_template(name, paint, control, kind, body="car_body", power=120, limit=2
         "Setting": {"StartTimer": start_timer, "carSteer": "Cabin/SteeringWheel", "RayCenter": "RayCenter",
                     "springs": 30000, "dampers": 3000, "stiffness": STIFFNESS, "shiftCentre": [0, -0.1, 0], "carPowerF": power,
                     "LimitForwardSpeed": limit, "HitLayer": HIT_LAYER},
-        "damage": {"optionalMeshList": ["Body#MeshFilter", "Cabin#MeshFilter"], "demolutionRange": 0.8,
+        "damage": {"optionalMeshList": dented, "demolutionRange": 0.8,
                    "maxMoveDelta": 0.3, "maxCollisionStrength": 20},
         "UI": {"MirrorCamera": "MirrorCamera", "icon": "Icon"},
     }
     if police:
         isp["Police"] = police
+    mesh = f"mesh:pursuit/{model}"
+    facts = pursuit_models.facts(model)
+    heads, tails = [r3(p) for p in facts["heads"]], [r3(p) for p in facts["tails"]]
+    reverse = [r3((p[0] * 0.7, p[1], p[2])) for p in facts["tails"]]
     children = [
-        {"name": "Body", "components": [
-            {"type": "MeshFilter", "fields": {"mesh": f"mesh:pursuit/{body}"}},
-            {"type": "MeshRenderer", "fields": {"materials": [f"material:pursuit/{paint}"]}}]},
-        {"name": "Cabin", "children": [{"name": "SteeringWheel", "position": [-0.4, 1.2, 0.3]}],
-         "components": [
-             {"type": "MeshFilter", "fields": {"mesh": "mesh:pursuit/car_cabin"}},
-             {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/glass"]}}]},
+        drawn("Body", f"{mesh}/body", f"material:pursuit/{paint}"),
+        drawn("Cabin", f"{mesh}/cabin", f"material:pursuit/{paint}",
+              children=[{"name": "SteeringWheel", "position": [-0.4, 1.2, 0.3]}]),
+        drawn("Glass", f"{mesh}/glass", "material:pursuit/glass"),
+        drawn("Trim", f"{mesh}/trim"), drawn("HeadLamps", f"{mesh}/head_lamps"),
+        drawn("TailLamps", f"{mesh}/tail_lamps"),
+    ] + ([drawn("Livery", f"{mesh}/livery")] if police else []) + [
         wheel_model("tire_fr", [half_w, wheel_y, front_z]),
         wheel_model("tire_fl", [-half_w, wheel_y, front_z]),
         wheel_model("tire_rr", [half_w, wheel_y, back_z]),
         wheel_model("tire_rl", [-half_w, wheel_y, back_z]),
         {"name": "BrakeLights", "active": False, "children": [
-            lamp("L", [-0.7, 0.8, -2.22], [1, 0, 0, 1]), lamp("R", [0.7, 0.8, -2.22], [1, 0, 0, 1])]},
+            lamp("L", tails[0], [1, 0, 0, 1]), lamp("R", tails[1], [1, 0, 0, 1])]},
         {"name": "ReverseLights", "active": False, "children": [
-            lamp("L", [-0.5, 0.8, -2.22], [1, 1, 1, 1]), lamp("R", [0.5, 0.8, -2.22], [1, 1, 1, 1])]},
+            lamp("L", reverse[0], [1, 1, 1, 1]), lamp("R", reverse[1], [1, 1, 1, 1])]},
         {"name": "HeadLights", "children": [
-            lamp("L", [-0.7, 0.8, 2.22], [1, 1, 0.9, 1], "Spot"), lamp("R", [0.7, 0.8, 2.22], [1, 1, 0.9, 1], "Spot")]},
+            lamp("L", heads[0], [1, 1, 0.9, 1], "Spot"), lamp("R", heads[1], [1, 1, 0.9, 1], "Spot")]},
         {"name": "Sounds", "children": [
             source("Engine", "engine", loop=True, play=True, volume=0.3),
             source("Start", "start"), source("Horn", "horn", loop=True, play=True, volume=0.6),
@@ -305,7 +287,7 @@ def car_template(name, paint, control, kind, body="car_body", power=120, limit=2
 
 
 def light_bar():
-    return {"name": "LightBar", "position": [0, 1.7, -0.2], "active": False,
+    return {"name": "LightBar", "position": list(pursuit_models.BAR_AT), "active": False,
             "components": [
                 {"type": "PoliceLights", "fields": {"RedLights": ["LightBar/Red1#Light", "LightBar/Red2#Light"],
                                                      "BlueLights": ["LightBar/Blue1#Light", "LightBar/Blue2#Light"]}},
@@ -315,15 +297,18 @@ def light_bar():
             "children": [
                 lamp("Red1", [-0.5, 0, 0], [1, 0, 0, 1]), lamp("Red2", [-0.25, 0, 0], [1, 0, 0, 1]),
                 lamp("Blue1", [0.25, 0, 0], [0, 0.2, 1, 1]), lamp("Blue2", [0.5, 0, 0], [0, 0.2, 1, 1]),
-                {"name": "Base", "scale": [1.5, 0.1, 0.4],
-                 "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
-                                {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/bar_base"]}}]},
-                {"name": "RedLens", "position": [-0.4, 0.14, 0], "scale": [0.7, 0.2, 0.38],
-                 "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
-                                {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/lamp_red"]}}]},
-                {"name": "BlueLens", "position": [0.4, 0.14, 0], "scale": [0.7, 0.2, 0.38],
-                 "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
-                                {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/lamp_blue"]}}]}]}
+                # the housing and the unlit covers always show; the flasher lights one lens at a time
+                drawn("Base", "mesh:pursuit/police/light_bar"),
+                drawn("RedCover", "mesh:pursuit/police/cover_red"),
+                drawn("BlueCover", "mesh:pursuit/police/cover_blue"),
+                drawn("RedLens", "mesh:pursuit/police/lens_red", "material:pursuit/lamp_red"),
+                drawn("BlueLens", "mesh:pursuit/police/lens_blue", "material:pursuit/lamp_blue")]}
+
+
+# The traffic cars: template, object name, paint, model.
+TRAFFIC = [("traffic_car", "TrafficCar", "traffic_paint", "hatchback"),
+           ("traffic_saloon", "TrafficSaloon", "saloon_paint", "saloon"),
+           ("traffic_pickup", "TrafficPickup", "pickup_paint", "pickup")]
 
 
 def templates():
@@ -332,15 +317,17 @@ def templates():
               "playOnAwake": True, "looping": True, "startLifetime": 0.8, "startSize": 0.6, "emissionRate": 30,
               "emissionEnabled": False, "maxParticles": 100}}]})
     write("assets/templates/pursuit/user_car.json",
-          car_template("UserCar", "user_paint", "PC", "User", power=160, start_timer=1.0))
-    write("assets/templates/pursuit/traffic_car.json", car_template("TrafficCar", "traffic_paint", "AI", "Traffic",
-                                                                   power=90, limit=70))
+          car_template("UserCar", "user_paint", "PC", "User", "sports", power=160, start_timer=1.0))
+    # Traffic: the same car in other bodies and colours.
+    for template, name, paint, model in TRAFFIC:
+        write(f"assets/templates/pursuit/{template}.json",
+              car_template(name, paint, "AI", "Traffic", model, power=90, limit=70))
     write("assets/templates/pursuit/traffic_van.json", car_template("TrafficVan", "van_paint", "AI", "Traffic",
-                                                                   body="van_body", power=80, limit=60))
+                                                                   "van", power=80, limit=60))
     write("assets/templates/pursuit/escape_car.json", car_template("EscapeCar", "escape_paint", "AI", "Escape",
-                                                                  power=130, limit=100))
+                                                                  "coupe", power=130, limit=100))
     write("assets/templates/pursuit/police_car.json",
-          car_template("PoliceCar", "police_paint", "AI", "Police", power=110, limit=50,
+          car_template("PoliceCar", "police_paint", "AI", "Police", "police", power=110, limit=50,
                        extra_children=[light_bar()], police={"PoliceLights": "LightBar", "RangeChase": 150}))
     write("assets/templates/pursuit/helicopter.json", {
         "name": "Helicopter", "components": [
@@ -350,13 +337,12 @@ def templates():
                 "TargetTag": ["Player"], "MainRotor": "MainRotor", "Spot": "Spot", "TimeToLock": 8,
                 "Speed": 8, "SpeedMax": 12, "heightMin": 40, "DistanceAttack": 1500, "RotationSpeed": 20}}],
         "children": [
-            {"name": "Hull", "scale": [2.5, 2.5, 8],
-             "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:sphere"}},
-                            {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/helicopter"]}}]},
-            {"name": "MainRotor", "position": [0, 1.6, 0], "children": [
-                {"name": "Blade", "scale": [12, 0.05, 0.4],
-                 "components": [{"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
-                                {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/helicopter"]}}]}]},
+            drawn("Hull", "mesh:pursuit/helicopter/hull", "material:pursuit/helicopter"),
+            drawn("Glass", "mesh:pursuit/helicopter/glass", "material:pursuit/glass"),
+            drawn("Trim", "mesh:pursuit/helicopter/trim"),
+            # the flight turns this object about its mast
+            {"name": "MainRotor", "position": list(pursuit_models.ROTOR_AT), "children": [
+                drawn("Blades", "mesh:pursuit/helicopter/rotor")]},
             {"name": "Spot", "position": [0, -1.4, 2], "active": False,
              "components": [{"type": "Light", "fields": {"type": "Spot", "spotAngle": 25, "range": 120,
                                                          "intensity": 4}}]},
@@ -626,8 +612,8 @@ def scene():
         car("EscapeCar", "escape_car", ring, 4, "RingRoad"),
         car("Traffic1", "traffic_car", ring, 12, "RingRoad"),
         car("Traffic2", "traffic_van", ring, 20, "RingRoad"),
-        car("Traffic3", "traffic_car", ring, 30, "RingRoad"),
-        car("Traffic4", "traffic_car", ring, 90, "RingRoad"),
+        car("Traffic3", "traffic_pickup", ring, 30, "RingRoad"),
+        car("Traffic4", "traffic_saloon", ring, 90, "RingRoad"),
         car("Police1", "police_car", beat, 10, "PoliceBeat"),
         car("Police2", "police_car", beat, 58, "PoliceBeat"),
         {"name": "Helicopter", "template": "template:pursuit/helicopter", "position": [-300, 70, 250],
@@ -656,7 +642,8 @@ def scene():
             {"type": "Manager", "fields": {"level1": "Canvas/Wanted/Level1", "level2": "Canvas/Wanted/Level2",
                                            "level3": "Canvas/Wanted/Level3"}}]},
         {"name": "Spawner", "components": [{"type": "Spawner", "fields": {
-            "Templates": ["template:pursuit/traffic_car", "template:pursuit/traffic_van"], "Range": 25, "Time": 10,
+            "Templates": [f"template:pursuit/{t[0]}" for t in TRAFFIC] + ["template:pursuit/traffic_van"],
+            "Range": 25, "Time": 10,
             "CountMax": 5}}]},
         pause_menu(charges_fuel=False),  # the pursuit is reached without spending fuel
     ]
