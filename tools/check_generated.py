@@ -10,12 +10,14 @@ a random serial number), and stay out.
     python3 tools/check_generated.py     # exit 1, with the files named, when anything differs
 
 A difference means a generator was changed without running it, or a generated file was edited by hand: run
-the generator named in the file ("generator" key, or a PNG's "Software" text) and commit what it writes. A
-committed file that names a generator which no longer writes it is reported too.
+the generator named in the file ("generator" key, a model's asset generator, or a PNG's "Software" text) and
+commit what it writes. A committed scene, model or picture that names a generator which no longer writes it
+is reported too.
 """
 import json
 import pathlib
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -40,11 +42,29 @@ def regenerate(scratch, out):
 
 
 def named_generator(path):
+    """The tool a content file names: a JSON file's "generator" key, a model's asset generator, a PNG's
+    "Software" text."""
     try:
-        data = json.loads(path.read_text(encoding="utf-8"))
-    except (OSError, ValueError):
+        data = path.read_bytes()
+        if path.suffix == ".json":
+            doc = json.loads(data.decode("utf-8"))
+            return doc.get("generator") if isinstance(doc, dict) else None
+        if path.suffix == ".glb":
+            length, kind = struct.unpack_from("<I4s", data, 12)
+            doc = json.loads(data[20:20 + length].decode("utf-8")) if kind == b"JSON" else {}
+            return doc.get("asset", {}).get("generator")
+        if path.suffix == ".png":
+            at = 8
+            while at + 8 <= len(data):
+                length, kind = struct.unpack_from(">I4s", data, at)
+                if kind == b"tEXt":
+                    key, _, value = data[at + 8:at + 8 + length].partition(b"\0")
+                    if key == b"Software":
+                        return value.decode("latin-1")
+                at += 12 + length
+    except (OSError, ValueError, struct.error, AttributeError):
         return None
-    return data.get("generator") if isinstance(data, dict) else None
+    return None
 
 
 def main():
@@ -61,7 +81,7 @@ def main():
                 problems.append(f"differs from its generator's output: {rel}")
         written = set(written)
         for folder in CONTENT:
-            for path in sorted((ROOT / folder).rglob("*.json")):
+            for path in sorted(p for p in (ROOT / folder).rglob("*") if p.suffix in (".json", ".glb", ".png")):
                 rel = path.relative_to(ROOT)
                 tool = named_generator(path)
                 if tool and rel not in written:

@@ -64,18 +64,6 @@ def band(builder, samples, off_a, off_b, y, colour_of, closed=True):
         builder.quad(a, b, c, d, normal=(0, 1, 0))
 
 
-def wall_strip(builder, samples, off, height, facing):
-    """A vertical strip along the line at `off`, facing the side `facing` (+1 right, -1 left)."""
-    n = len(samples)
-    for i in range(n):
-        (p0, f0), (p1, f1) = samples[i], samples[(i + 1) % n]
-        r0, r1 = right_of(f0), right_of(f1)
-        a = (p0[0] + r0[0] * off, 0.0, p0[1] + r0[1] * off)
-        b = (p1[0] + r1[0] * off, 0.0, p1[1] + r1[1] * off)
-        normal = (r0[0] * facing, 0, r0[1] * facing)
-        builder.quad(a, b, (b[0], height, b[2]), (a[0], height, a[2]), normal=normal)
-
-
 def road_model(samples, half):
     """The road with white edge lines and a dashed centre line, all in one mesh facing up."""
     road = glb.Builder()
@@ -94,14 +82,6 @@ def kerb_model(samples, half, width=0.8):
         lo, hi = sorted((side * half, side * (half + width)))
         band(kerbs, samples, lo, hi, 0.015, lambda i: RED if i % 2 == 0 else WHITE)
     return kerbs
-
-
-def wall_models(samples, off_left, off_right, height):
-    """The walls' own strips (what they collide with), each facing the road."""
-    left, right = glb.Builder(), glb.Builder()
-    wall_strip(left, samples, off_left, height, +1)
-    wall_strip(right, samples, off_right, height, -1)
-    return left, right
 
 
 def _distance_to_line(x, z, points):
@@ -275,7 +255,7 @@ def sharp_bends(samples, count=3, spacing=40):
 
 
 def track_dressing(lower, samples, half, wall_offset, wall_height, ground, sample_step=4.0):
-    """Writes meshes/race/<lower>_dressing.glb (and the road, kerb and wall models) and returns the scene
+    """Writes meshes/race/<lower>_dressing.glb and returns the scene
     objects that show the dressing. `samples` are (point, heading) pairs every `sample_step` metres."""
     model = glb.Model()
     white = model.material("dressing", (1, 1, 1), roughness=0.8)
@@ -336,16 +316,11 @@ def track_dressing(lower, samples, half, wall_offset, wall_height, ground, sampl
     return [{"name": "Dressing", "children": children}]
 
 
-def write_track_surfaces(lower, samples, half, wall_left, wall_right, wall_height):
-    """The road, kerb and wall models of a track (meshes/race/<lower>_road.glb and so on)."""
+def write_track_surfaces(lower, samples, half):
+    """The road and kerb models of a track (meshes/race/<lower>_road.glb and <lower>_kerbs.glb)."""
     for name, builder in (("road", road_model(samples, half)), ("kerbs", kerb_model(samples, half))):
         m = glb.Model()
         m.add(name, builder, m.material(name, (1, 1, 1), roughness=0.85))
-        m.write(ASSETS / f"meshes/race/{lower}_{name}.glb")
-    left, right = wall_models(samples, wall_left, wall_right, wall_height)
-    for name, builder in (("wallleft", left), ("wallright", right)):
-        m = glb.Model()
-        m.add(name, builder, m.material(name, (0.85, 0.85, 0.85)))
         m.write(ASSETS / f"meshes/race/{lower}_{name}.glb")
 
 

@@ -525,7 +525,7 @@ def track_scene(name, layout):
     # and run-off that hold the cars beside them (tools/containment.py).
     half = ROAD_WIDTH / 2
     wall = half + containment.RUNOFF
-    course_dressing.write_track_surfaces(lower, samples, half, -wall, wall, containment.BARRIER_HEIGHT)
+    course_dressing.write_track_surfaces(lower, samples, half)
     course = course_bounds(name, line, layout)
 
     # Checkpoints: child 0 is the start and finish line.
