@@ -1,5 +1,5 @@
 """The fortune wheel's face: eight sectors in turn gold (150 coins) and red (50 coins), each with its value
-written along its middle, a rim and a hub. Drawn pixel by pixel so that the generator needs no font file."""
+written across its middle, a rim and a hub. Drawn pixel by pixel so that the generator needs no font file."""
 import math
 
 import scenelib
@@ -43,12 +43,14 @@ def wheel_png(n=256):
             a = math.atan2(v, u) + math.pi
             k = int(a / (2 * math.pi) * count) % count
             colour, label = SECTORS[k]
-            # The label reads outwards along the sector's middle, its foot towards the hub.
+            # The value stands across the sector's middle, its top towards the rim: the sector under the
+            # pointer (at the top) reads upright, left to right. (Written along the radius, the values on
+            # the left half came out upside down and read backwards.)
             mid = (k + 0.5) / count * 2 * math.pi - math.pi
-            along = (u * math.cos(mid) + v * math.sin(mid)) / glyph
-            across = (-u * math.sin(mid) + v * math.cos(mid)) / glyph
-            centre = 0.58 * (n / 2) / glyph
-            ink = _ink(label, along - centre, across)
+            outward = (u * math.cos(mid) + v * math.sin(mid)) / glyph
+            clockwise = (-u * math.sin(mid) + v * math.cos(mid)) / glyph
+            centre = 0.6 * (n / 2) / glyph
+            ink = _ink(label, clockwise, centre - outward)
             row += bytes((255, 255, 255, 255) if ink else colour + (255,))
         rows.append(bytes(row))
     return scenelib.png(n, n, rows)
