@@ -2,6 +2,9 @@
 // garage and the drive scenes rely on, and fitted rims face outwards on both sides.
 #include <gtest/gtest.h>
 
+#include "FreshGame.h"
+#include "GameDriver.h"
+
 #include "garage/CarSelect.h"
 #include "garage/CustomStore.h"
 #include "platform/app/GameLoop.h"
@@ -17,22 +20,8 @@ using namespace engine;
 
 namespace {
 
-class MenuGarage : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Log::setEcho(false);
-        GameOptions options;
-        options.prefsPath = ":memory:";
-        GameLoop::configure(options);
-        PrefsStore::instance().clearMemoryAndDisk();
-        Log::clear();
-    }
-    void TearDown() override { engine::GameLoop::resetAll(); }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            GameLoop::frame(1.0 / 60.0);
-    }
-};
+using MenuGarage = testsupport::FreshGameTest;
+using testsupport::frames;
 
 TEST_F(MenuGarage, AFreshInstallLoadsTheMenuWithoutAConsoleErrorOrWarning) {
     ASSERT_TRUE(GameLoop::boot("Menu"));

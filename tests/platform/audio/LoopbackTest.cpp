@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshGame.h"
 #include "GameDriver.h"
 #include "platform/app/GameLoop.h"
 #include "platform/audio/AudioBus.h"
@@ -112,20 +113,16 @@ double rms(const std::vector<float>& mono, size_t from, size_t to) {
     return std::sqrt(sum / static_cast<double>(std::max<size_t>(1, to - from)));
 }
 
-class LoopbackTest : public ::testing::Test {
+class LoopbackTest : public testsupport::FreshGameTest {
   protected:
     void SetUp() override {
-        Log::setEcho(false);
-        GameOptions options;
-        options.prefsPath = ":memory:";
-        GameLoop::configure(options);
-        PrefsStore::instance().clearMemoryAndDisk();
+        FreshGameTest::SetUp();
         std::string error;
         ASSERT_TRUE(device.openLoopback(kRate, error)) << error;
     }
     void TearDown() override {
         device.close();
-        engine::GameLoop::resetAll();
+        FreshGameTest::TearDown();
     }
 
   public:

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "FreshGame.h"
+
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/input/Bindings.h"
@@ -76,17 +78,16 @@ TEST(Gamepad, OnlyASuddenLossOfSpeedRumbles) {
     EXPECT_EQ(crashRumble({30, 0, 0}, {0, 0, 0}, 0), 0);
 }
 
-class BindingsTest : public ::testing::Test {
+class BindingsTest : public testsupport::FreshGameTest {
   protected:
     void SetUp() override {
-        Log::setEcho(false);
-        GameOptions options;
-        options.prefsPath = ":memory:";
-        GameLoop::configure(options);
-        PrefsStore::instance().clearMemoryAndDisk();
+        FreshGameTest::SetUp();
         Input::reset();
     }
-    void TearDown() override { Input::reset(); }
+    void TearDown() override {
+        Input::reset();
+        FreshGameTest::TearDown();
+    }
 };
 
 TEST_F(BindingsTest, AKeyBoundElsewhereSwapsAndTheChoiceIsSaved) {
