@@ -44,7 +44,7 @@ BUTTON = [0.22, 0.25, 0.32, 0.95]
 PILL = [0.06, 0.07, 0.1, 0.78]  # the header's backgrounds
 GOLD = [0.96, 0.72, 0.16, 1]
 MUTED = [0.72, 0.74, 0.8, 1]
-PANEL = [0.1, 0.11, 0.15, 0.98]
+PANEL = [0.1, 0.11, 0.15, 1.0]  # opaque: a panel over another shows nothing of it
 
 
 # A root that fills the screen: the header and the settings button keep their corners at any window shape.
@@ -201,10 +201,10 @@ QUALITY = [("Low", "Low", "G1"), ("Medium", "Med", "G2"), ("High", "High", "G3")
 
 
 def toggle(name, position, handler, label):
-    """A switch with its caption inside it: a click anywhere on it flips it."""
-    return {"name": name, "rect": rect((0.5, 0.5), position, (260, 36)),
+    """A switch with its caption inside it, beside its box: a click anywhere on it flips it."""
+    return {"name": name, "rect": rect((0.5, 0.5), position, (190, 36)),
             "components": [{"type": "Toggle", "fields": {"onValueChanged": [call(SETTING, handler)]}}],
-            "children": [text("Label", label, (20, 0), size=(220, 36), font=15)]}
+            "children": [text("Label", label, (10, 0), size=(130, 36), font=15)]}
 
 
 def volume(name, position, handler, value=1):

@@ -376,6 +376,14 @@ bool EventSystem::text(std::string_view utf8) {
     return true;
 }
 
+void EventSystem::beginEditing(InputField& f) {
+    if (!f.interactable || !f.isActiveAndEnabled()) return;
+    if (st().editing && st().editing.get() != &f) commitEdit();
+    st().selected.reset(&f.gameObject());
+    beginEdit(f);
+    showEdit();
+}
+
 bool EventSystem::commitEdit() {
     InputField* f = st().editing.get();
     if (!f) return false;

@@ -37,6 +37,8 @@ class EventSystem {
     static InputField* editing();
     static const TextEdit& edit();
     static GameObject* pressed();
+    // Takes the field for editing, as a press on it does (its text selected).
+    static void beginEditing(InputField& f);
     // Ends the edit of the field being edited as Enter does; true when there was one.
     static bool commitEdit();
     // The controls that keys can reach now (inside the open modal dialog, if any), in drawing order.

@@ -21,6 +21,8 @@ class InputField : public Component {
     // As a player types: the limit applies, then onValueChanged and onEndEdit fire.
     void setText(const std::string& t);
     void setTextWithoutNotify(const std::string& t);
+    // Takes the keyboard: typed text goes here until Enter, Escape or a press elsewhere.
+    void ActivateInputField();
     std::string text_;
 };
 

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/LiveList.h"
 #include "platform/core/Register.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Slider.h"
@@ -127,6 +129,10 @@ void InputField::setTextWithoutNotify(const std::string& t) {
     if (textComponent) textComponent->text = text_;
 }
 
+void InputField::ActivateInputField() {
+    EventSystem::beginEditing(*this);
+}
+
 void InputField::setText(const std::string& t) {
     std::string before = text_;
     setTextWithoutNotify(t);
@@ -154,6 +160,24 @@ void ProgressBar::update() {
 void ProgressBarText::lateUpdate() {
     if (!bar || !label) return;
     label->text = std::to_string(static_cast<int>(std::lround(bar->displayedValue() * maxValue)));
+}
+
+// ------------------------------------------------------------------ Text
+
+const std::vector<Text*>& Text::inWorld() {
+    return LiveList<Text>::items();
+}
+void Text::onEnable() {
+    if (!gameObject().hasRect) LiveList<Text>::add(this);
+}
+void Text::onDisable() {
+    LiveList<Text>::remove(this);
+}
+void Text::onDestroy() {
+    LiveList<Text>::remove(this);
+}
+Text::~Text() {
+    LiveList<Text>::remove(this);
 }
 
 // ------------------------------------------------------------------ registration
@@ -194,6 +218,7 @@ const ComponentRegistrar<InputField> inputReg("InputField", [](auto& t) {
     t.field("textComponent", &InputField::textComponent);
     t.field("onValueChanged", &InputField::onValueChanged);
     t.field("onEndEdit", &InputField::onEndEdit);
+    t.method("ActivateInputField", &InputField::ActivateInputField);
 });
 const ComponentRegistrar<ProgressBar> barReg("ProgressBar", [](auto& t) {
     t.field("value", &ProgressBar::value_);

@@ -9,6 +9,9 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
@@ -91,7 +94,9 @@ bool UiRenderer::init(std::string& error) {
     if (arabic) {
         ImFontConfig merge;
         merge.MergeMode = true;
-        io.Fonts->AddFontFromFileTTF(arabic, kBaseFontSize, &merge, arabicRanges);
+        // The Arabic font's letters stand smaller than the Latin ones at the same size: a little larger,
+        // a Persian word reads as well as a Latin one beside it.
+        io.Fonts->AddFontFromFileTTF(arabic, kBaseFontSize * 1.25f, &merge, arabicRanges);
     }
     if (!font_) {
         error = std::string("cannot load font ") + latin;
@@ -111,19 +116,23 @@ const ShapedLine* UiRenderer::shaped(const std::string& text) {
     return &it->second;
 }
 
-float UiRenderer::drawText(const std::string& logical, const Rect& r, float size, unsigned color,
-                           bool centred) {
-    if (logical.empty()) return r.x;
-    const ShapedLine* line = shaped(logical);
-    const std::string& text = line ? line->visual : logical;
+void UiRenderer::countGlyphs(const std::string& drawn) {
     ++textsDrawn_;
-    const char* s = text.data();
-    const char* end = s + text.size();
+    const char* s = drawn.data();
+    const char* end = s + drawn.size();
     while (s < end) {
         unsigned cp = nextCodepoint(s, end);
         if (cp > 0x20 && cp < 0x10000 && !font_->FindGlyphNoFallback(static_cast<ImWchar>(cp)))
             ++missingGlyphs_;
     }
+}
+
+float UiRenderer::drawText(const std::string& logical, const Rect& r, float size, unsigned color,
+                           bool centred) {
+    if (logical.empty()) return r.x;
+    const ShapedLine* line = shaped(logical);
+    const std::string& text = line ? line->visual : logical;
+    countGlyphs(text);
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     ImVec2 extent = font_->CalcTextSizeA(size, r.w > 0 ? r.w + 1 : FLT_MAX, r.w > 0 ? r.w : 0, text.c_str());
     float x = centred ? r.x + (r.w - extent.x) * 0.5f : r.x + 4;
@@ -298,9 +307,67 @@ void UiRenderer::drawMap(const MapView& map, const Rect& r, float scale) {
     }
 }
 
+// Each label is laid out flat, then every vertex of its glyphs is carried onto the label's square in the
+// world and through the camera, so the text lies on the plate in perspective. A label seen from behind,
+// too far off to read, or hidden behind a collider is not drawn.
+void UiRenderer::drawWorldLabels(int height) {
+    const Camera* camera = Camera::main();
+    if (!camera || Text::inWorld().empty()) return;
+    const Vec3 eye = camera->transform().position();
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    for (const Text* label : Text::inWorld()) {
+        if (label->text.empty()) continue;
+        const Transform& t = label->transform();
+        const Vec3 centre = t.position();
+        const Vec3 face = t.rotation() * Vec3{0, 0, -1};
+        const Vec3 toEye = eye - centre;
+        if (dot(toEye, face) <= 0) continue;
+        const Vec3 right = t.transformVector({1, 0, 0}), up = t.transformVector({0, 1, 0});
+        const Vec3 front = centre + face * 0.01f;
+        const Vec3 ray = front - eye;
+        const float distance = ray.length();
+        if (distance < camera->nearClipPlane || distance > 60) continue;
+        const float onScreen = std::fabs(camera->worldToScreenPoint(centre + up * 0.5f).y -
+                                         camera->worldToScreenPoint(centre - up * 0.5f).y);
+        if (onScreen < 4) continue; // too small to read
+        // The label's own body does not hide it (a plate sunk into the car's collider): what faces the
+        // camera of its car is in view.
+        const Rigidbody* own = label->gameObject().getComponentInParent<Rigidbody>();
+        RaycastHit hit;
+        if (Physics::raycastIgnoring(own, eye, ray, distance, Physics::kDefaultRaycastLayers, hit)) continue;
+
+        const ShapedLine* line = shaped(label->text);
+        const std::string& text = line ? line->visual : label->text;
+        countGlyphs(text);
+        const float across = right.length(), tall = up.length();
+        if (across <= 0 || tall <= 0) continue;
+        const int first = dl->VtxBuffer.Size;
+        dl->AddText(font_, kBaseFontSize, ImVec2(0, 0), rgba(label->color), text.c_str());
+        // The glyphs' own box (the line's height has room above and below them) fills most of the plate.
+        ImVec2 lo(FLT_MAX, FLT_MAX), hi(-FLT_MAX, -FLT_MAX);
+        for (int i = first; i < dl->VtxBuffer.Size; ++i) {
+            const ImVec2& p = dl->VtxBuffer[i].pos;
+            lo = ImVec2(std::min(lo.x, p.x), std::min(lo.y, p.y));
+            hi = ImVec2(std::max(hi.x, p.x), std::max(hi.y, p.y));
+        }
+        if (hi.x <= lo.x || hi.y <= lo.y) continue;
+        // Metres per pixel of the flat layout, the same across and up.
+        const float m = std::min(0.85f * across / (hi.x - lo.x), 0.6f * tall / (hi.y - lo.y));
+        const Vec3 perPixelX = right * (m / across), perPixelY = up * (m / tall);
+        const ImVec2 mid((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+        for (int i = first; i < dl->VtxBuffer.Size; ++i) {
+            ImVec2& p = dl->VtxBuffer[i].pos;
+            const Vec3 at =
+                camera->worldToScreenPoint(centre + perPixelX * (p.x - mid.x) + perPixelY * (mid.y - p.y));
+            p = ImVec2(at.x, static_cast<float>(height) - at.y);
+        }
+    }
+}
+
 void UiRenderer::draw(int width, int height) {
     missingGlyphs_ = 0;
     textsDrawn_ = 0;
+    drawWorldLabels(height);
     const float h = static_cast<float>(height);
     for (const LaidOutWidget& l : UiLayout::compute(width, height)) {
         // The layout's pixels run up from the bottom; ImGui's run down from the top.

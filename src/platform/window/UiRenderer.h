@@ -1,7 +1,7 @@
 #pragma once
 // Draws the widgets of the loaded scenes at their laid-out rectangles with Dear ImGui's draw lists: pictures,
 // buttons, bars, sliders, toggles, fields with their caret and selection, the control that keys have
-// selected, and texts (right-to-left ones shaped first).
+// selected, and texts (right-to-left ones shaped first); under them, the labels that lie in the world.
 #include <imgui.h>
 
 #include <string>
@@ -45,6 +45,9 @@ class UiRenderer {
     float drawText(const std::string& text, const Rect& r, float size, unsigned color, bool centred);
     void drawEditing(const Text& label, const Rect& r, float size);
     void drawMap(const MapView& map, const Rect& r, float scale);
+    // Labels that lie in the world (number plates), drawn on their surface as the main camera sees it.
+    void drawWorldLabels(int height);
+    void countGlyphs(const std::string& drawn);
     const ShapedLine* shaped(const std::string& text);
 
     GlRenderer* gl_ = nullptr;
