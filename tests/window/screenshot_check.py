@@ -69,6 +69,36 @@ def distinct_colours(path):
     return len(seen)
 
 
+def run_game(game, script, assets, out_dir, extra=()):
+    """Plays the script in the windowed game under a virtual display at least as large as the window asked
+    for (--width, --height in extra); its finished process, or None (with the reason printed)."""
+    if not shutil.which("xvfb-run"):
+        print("xvfb-run is missing (install xvfb)")
+        return None
+    os.makedirs(out_dir, exist_ok=True)
+    size = {"--width": 1280, "--height": 720}
+    for i, a in enumerate(extra[:-1]):
+        if a in size:
+            size[a] = max(size[a], int(extra[i + 1]))
+    screen = f"-screen 0 {size['--width']}x{size['--height']}x24"
+    cmd = ["xvfb-run", "-a", "-s", screen, game, "--script", script, "--assets", assets,
+           "--prefs", ":memory:", "--screenshot-dir", out_dir]
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    run = subprocess.run(cmd + list(extra), capture_output=True, text=True, env=env, timeout=600)
+    sys.stdout.write(run.stdout)
+    if run.returncode != 0:
+        sys.stdout.write(run.stderr)
+        print(f"racegame exited with {run.returncode}")
+        return None
+    return run
+
+
+def shot_report(stdout, path):
+    """(texts drawn, characters without a glyph) from the game's line for the picture at path, or None."""
+    m = re.search(re.escape(path) + r": frame \d+, (\d+) texts drawn, (\d+) characters without a glyph", stdout)
+    return (int(m.group(1)), int(m.group(2))) if m and os.path.exists(path) else None
+
+
 def main():
     args = sys.argv[1:]
     extra = []
@@ -77,31 +107,21 @@ def main():
         args = args[:args.index("--")]
     game, script, assets, out_dir = args[:4]
     shots = [a.split(":", 1) if ":" in a else (None, a) for a in args[4:]]
-    if not shutil.which("xvfb-run"):
-        print("xvfb-run is missing (install xvfb)")
-        return 1
-    os.makedirs(out_dir, exist_ok=True)
-    cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", game, "--script", script, "--assets", assets,
-           "--prefs", ":memory:", "--screenshot-dir", out_dir]
     for frame, name in shots:
         if frame is not None:
-            cmd += ["--screenshot", frame, os.path.join(out_dir, name)]
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    run = subprocess.run(cmd + extra, capture_output=True, text=True, env=env, timeout=600)
-    sys.stdout.write(run.stdout)
-    if run.returncode != 0:
-        sys.stdout.write(run.stderr)
-        print(f"racegame exited with {run.returncode}")
+            extra += ["--screenshot", frame, os.path.join(out_dir, name)]
+    run = run_game(game, script, assets, out_dir, extra)
+    if run is None:
         return 1
     failures = 0
     for frame, name in shots:
         path = os.path.join(out_dir, name)
-        m = re.search(re.escape(path) + r": frame \d+, (\d+) texts drawn, (\d+) characters without a glyph", run.stdout)
-        if not m or not os.path.exists(path):
+        report = shot_report(run.stdout, path)
+        if report is None:
             print(f"{name}: no screenshot was taken")
             failures += 1
             continue
-        texts, missing = int(m.group(1)), int(m.group(2))
+        texts, missing = report
         colours = distinct_colours(path)
         ok = colours >= 8 and texts > 0 and missing == 0
         print(f"{name}: {colours} colours, {texts} texts, {missing} missing glyphs: {'ok' if ok else 'FAILED'}")
