@@ -264,6 +264,19 @@ def at(x, y):
     return (x - 640, 360 - y)
 
 
+# The garage's side groups keep to the screen's left and right edges on a wider screen than 16:9: each is
+# anchored to the middle of its edge, at the place the point x, y of the 1280 x 720 layout has from it.
+LEFT_EDGE, RIGHT_EDGE = (0, 0.5), (1, 0.5)
+
+
+def from_left(x, y):
+    return (x, 360 - y)
+
+
+def from_right(x, y):
+    return (x - 1280, 360 - y)
+
+
 # Interface colours, RGBA.
 WHITE = [1, 1, 1, 1]
 DARK_TEXT = [0.08, 0.08, 0.1, 1]
@@ -529,12 +542,12 @@ def main_panel():
                      hint((200, 44), [call(STORE, "CarBuyGemChecker")]),
                      image("Icon", (-66, 0), (28, 28), sprite="sprite:icons/gem"),
                  ])
-    plate = {"name": "PlateInput", "rect": rect((0.5, 0.5), at(1150, 598), (220, 44)),
+    plate = {"name": "PlateInput", "rect": rect(RIGHT_EDGE, from_right(1150, 598), (220, 44)),
              "components": [{"type": "Image", "fields": {}},
                             {"type": "InputField", "fields": {"characterLimit": 7,
                                                               "textComponent": "Canvas/MainPanel/PlateInput/Text#Text"}}],
              "children": [text("Text", "", size=(200, 40), font=20, colour=DARK_TEXT)]}
-    garages = {"name": "Garages", "rect": rect((0.5, 0.5), at(250, 598), (220, 44)), "children": [
+    garages = {"name": "Garages", "rect": rect(LEFT_EDGE, from_left(250, 598), (220, 44)), "children": [
         button("G1", (-76, 0), (64, 44), [call(STORE, "ChangeG1")], label="1"),
         button("G2", (0, 0), (64, 44), [call(STORE, "ChangeG2")], label="2"),
         button("G3", (76, 0), (64, 44), [call(STORE, "ChangeG3")], label="3"),
@@ -548,7 +561,7 @@ def main_panel():
         rows += [text(f"{bar}Label", label, (0, y), (200, 16), 12, colour=MUTED),
                  {"name": f"{bar}Bar", "rect": rect((0.5, 0.5), (0, y - 15), (200, 10)),
                   "components": [{"type": "ProgressBar", "fields": {"animationSpeed": 2}}]}]
-    facts = {"name": "CarFacts", "rect": rect((0.5, 0.5), at(1160, 175), (220, 170)),
+    facts = {"name": "CarFacts", "rect": rect(RIGHT_EDGE, from_right(1160, 175), (220, 170)),
              "components": [{"type": "Image", "fields": {"color": [0.1, 0.11, 0.14, 0.55], "raycastTarget": False}},
                             {"type": "CarFacts", "fields": {
                                 "Select": SELECT, "Names": [c[0] for c in CARS],
@@ -557,7 +570,7 @@ def main_panel():
                                 "AccelerationBar": f"{facts_path}/AccelerationBar#ProgressBar",
                                 "HandlingBar": f"{facts_path}/HandlingBar#ProgressBar"}}],
              "children": [text("Name", "", (0, 62), (210, 30), 17)] + rows}
-    return {"name": "MainPanel", "rect": rect((0.5, 0.5), (0, 0), (1280, 720)),
+    return {"name": "MainPanel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
             "components": [{"type": "ActiveSwitch", "fields": {}}],
             "children": [
                 # Light on any of the three backdrops.
@@ -566,14 +579,16 @@ def main_panel():
                 button("NextCar", at(1030, 330), (72, 96), [call(SELECT, "NextCar")], label=">", font=40,
                        colour=[0.95, 0.95, 1, 0.85], text_colour=DARK_TEXT),
                 # The final dressing of the car, then the level screen in place of this panel.
-                button("StartButton", at(1150, 668), (220, 60),
+                button("StartButton", from_right(1150, 668), (220, 60),
                        [call(SELECT, "StartGame"), show(LEVEL_SCREEN), hide("Canvas/MainPanel")],
-                       label="START", font=26, colour=GREEN),
-                button("CustumizeButton", at(250, 668), (220, 60),
-                       [hide("Canvas/MainPanel"), show(CUSTOMIZE)], label="CUSTOMIZE", font=20, colour=BLUE),
+                       label="START", font=26, colour=GREEN, anchor=RIGHT_EDGE),
+                button("CustumizeButton", from_left(250, 668), (220, 60),
+                       [hide("Canvas/MainPanel"), show(CUSTOMIZE)], label="CUSTOMIZE", font=20, colour=BLUE,
+                       anchor=LEFT_EDGE),
                 lock, gem, plate, garages, facts,
-                text("PlateLabel", "PLATE", at(1150, 566), (220, 20), 13, colour=MUTED),
-                text("GaragesLabel", "BACKDROP", at(250, 566), (220, 20), 13, colour=MUTED),
+                text("PlateLabel", "PLATE", from_right(1150, 566), (220, 20), 13, colour=MUTED, anchor=RIGHT_EDGE),
+                text("GaragesLabel", "BACKDROP", from_left(250, 566), (220, 20), 13, colour=MUTED,
+                     anchor=LEFT_EDGE),
             ]}
 
 

@@ -95,11 +95,11 @@ def level_list(name, mode):
 
 
 def button(name, position, size=(220, 80), interactable=True, on_click=None, children=None, active=True,
-           colour=None):
+           colour=None, anchor=(0.5, 0.5)):
     fields = {"interactable": interactable}
     if on_click:
         fields["onClick"] = on_click
-    obj = {"name": name, "rect": rect([0.5, 0.5], list(position), list(size)),
+    obj = {"name": name, "rect": rect(list(anchor), list(position), list(size)),
            "components": ([image(colour)] if colour else []) + [{"type": "Button", "fields": fields}]}
     if children:
         obj["children"] = children
@@ -183,6 +183,15 @@ def at(x, y):
     """The offset from the screen's centre of the point x, y counted from the top-left corner."""
     return [x - 640, 360 - y]
 
+
+def from_left(x, y):
+    """The offset from the middle of the screen's left edge of the point x, y of the 1280 x 720 layout: the
+    advert column keeps to the left edge on a screen wider than 16:9."""
+    return [x, 360 - y]
+
+
+LEFT_EDGE = [0, 0.5]
+
 WHEEL = ADVERTS + "/FortuneWheel"
 WALLET = "CustmizeTool#CustomStore"  # the garage's shop, in menu/garage.json
 
@@ -195,7 +204,7 @@ def fortune_wheel():
     # "Fort" = 1 lands on the 150-coin sector, 2 on the 50-coin one (see assets/anims/fortune_land_*.json).
     return {
         "name": "FortuneWheel",
-        "rect": rect([0.5, 0.5], at(COLUMN_X, 178), [140, 140]),
+        "rect": rect(LEFT_EDGE, from_left(COLUMN_X, 178), [140, 140]),
         "components": [
             {"type": "Animator", "fields": {
                 "parameters": [{"name": "Fort", "type": "Int"}],
@@ -225,7 +234,8 @@ def adverts():
             children.append({"name": "Icon", "rect": rect([0.5, 0.5], [-42, 0], [26, 26]),
                              "components": [{"type": "Image", "fields": {"sprite": f"sprite:icons/{icon}",
                                                                          "raycastTarget": False}}]})
-        return button(name, at(COLUMN_X, y), (150, 46), colour=[0.16, 0.55, 0.3, 1], children=children)
+        return button(name, from_left(COLUMN_X, y), (150, 46), colour=[0.16, 0.55, 0.3, 1], children=children,
+                      anchor=LEFT_EDGE)
 
     return {
         "name": ADVERTS,
@@ -238,7 +248,7 @@ def adverts():
             ad_button("AdGas", 392, "+2", "fuel"),
             # The hidden developer control: an invisible touch area under the column, clear of the other
             # controls.
-            {"name": "Ctegn", "rect": rect([0.5, 0.5], at(COLUMN_X, 470), [60, 60]),
+            {"name": "Ctegn", "rect": rect(LEFT_EDGE, from_left(COLUMN_X, 470), [60, 60]),
              "components": [image([1, 1, 1, 0]),
                             {"type": "Button", "fields": {"onClick": [{"target": manager, "method": "Ctegn"}]}}]},
             {"name": "AdsManager", "components": [{"type": "AdsManager", "fields": {
