@@ -9,16 +9,20 @@
 namespace engine {
 namespace {
 
+// The character starting at s[i]; i moves past it.
+uint32_t nextCodepoint(std::string_view s, size_t& i) {
+    uint32_t c = static_cast<unsigned char>(s[i++]);
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
+    while (extra-- > 0 && i < s.size())
+        c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    return c;
+}
+
 void decode(std::string_view s, std::vector<uint32_t>& out) {
     size_t i = 0;
-    while (i < s.size()) {
-        uint32_t c = static_cast<unsigned char>(s[i++]);
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
-        while (extra-- > 0 && i < s.size())
-            c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-        out.push_back(c);
-    }
+    while (i < s.size())
+        out.push_back(nextCodepoint(s, i));
 }
 
 void encode(uint32_t c, std::string& out) {
@@ -83,11 +87,13 @@ bool TextShaper::open(const std::string& fontPath) {
 }
 
 bool TextShaper::needsShaping(std::string_view utf8) {
-    std::vector<uint32_t> u;
-    decode(utf8, u);
-    return std::any_of(u.begin(), u.end(), [](uint32_t c) {
-        return (c >= 0x0590 && c <= 0x08FF); // Hebrew, Arabic and their supplements, in logical order
-    });
+    // Asked of every label drawn in every frame: read in place, without a copy.
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const uint32_t c = nextCodepoint(utf8, i);
+        if (c >= 0x0590 && c <= 0x08FF) return true; // Hebrew, Arabic and their supplements, in logical order
+    }
+    return false;
 }
 
 ShapedLine TextShaper::shape(std::string_view utf8) const {
