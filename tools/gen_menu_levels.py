@@ -121,8 +121,10 @@ def level_select():
         "components": [{"type": "ActiveSwitch"},
                        {"type": "Dialog", "fields": {"modal": False, "closeButton": ROOT + "/Back#Button"}}],
         "children": [
-            # Takes the taps meant for the garage underneath.
-            {"name": "Backdrop", "rect": rect([0.5, 0.5], [0, -HEADER_HEIGHT / 2], [1280, 720 - HEADER_HEIGHT]),
+            # Takes the taps meant for the garage underneath, across the whole width (on a screen wider than
+            # 16:9 the advert column beside the lists is covered too).
+            {"name": "Backdrop", "rect": {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5],
+                                          "position": [0, -HEADER_HEIGHT / 2], "size": [0, 720 - HEADER_HEIGHT]},
              "components": [image([0.05, 0.06, 0.09, 0.97])]},
             button("Back", (-565, TITLE_Y), (110, 44), colour=[0.3, 0.32, 0.38, 1],
                    on_click=[{"target": ROOT + "#ActiveSwitch", "method": "Hide"},
