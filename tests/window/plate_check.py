@@ -12,7 +12,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from screenshot_check import read_png, run_game, shot_report  # noqa: E402
+from screenshot_check import read_png, report, run_game, shot_report  # noqa: E402
 
 SHOTS = ["plate_typing.png", "plate_reopened.png", "plate_reference.png", "plate_logical.png",
          "plate_unjoined.png", "plate_blank_car.png"]
@@ -49,11 +49,11 @@ def main():
         return 1
     failures = []
     for name in SHOTS:
-        report = shot_report(run.stdout, os.path.join(out_dir, name))
-        if report is None:
+        shot = shot_report(run.stdout, os.path.join(out_dir, name))
+        if shot is None:
             failures.append(f"{name}: no screenshot was taken")
-        elif report[1] != 0:
-            failures.append(f"{name}: {report[1]} characters without a glyph")
+        elif shot[1] != 0:
+            failures.append(f"{name}: {shot[1]} characters without a glyph")
     m = re.search(r"PlateInput\.screenRect = ([-\d.]+),([-\d.]+),([-\d.]+),([-\d.]+)", run.stdout)
     if not m:
         failures.append("the script did not print the field's screenRect")
@@ -91,12 +91,7 @@ def main():
     checks.append(("the car's plates draw the saved plate", len(outside) >= 15 and small,
                    f"{len(outside)} pixels change outside the field"))
 
-    failed = 0
-    for what, ok, detail in checks:
-        print(f"{what}: {detail}: {'ok' if ok else 'FAILED'}")
-        failed += 0 if ok else 1
-    print(f"{len(checks) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    return report(checks)
 
 
 if __name__ == "__main__":

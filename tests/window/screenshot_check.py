@@ -99,6 +99,16 @@ def shot_report(stdout, path):
     return (int(m.group(1)), int(m.group(2))) if m and os.path.exists(path) else None
 
 
+def report(checks):
+    """Prints each (what, held, detail) and the closing count; the exit code."""
+    failed = 0
+    for what, held, detail in checks:
+        print(f"{what}: {detail}: {'ok' if held else 'FAILED'}")
+        failed += 0 if held else 1
+    print(f"{len(checks) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
 def main():
     args = sys.argv[1:]
     extra = []
@@ -113,22 +123,18 @@ def main():
     run = run_game(game, script, assets, out_dir, extra)
     if run is None:
         return 1
-    failures = 0
+    checks = []
     for frame, name in shots:
         path = os.path.join(out_dir, name)
-        report = shot_report(run.stdout, path)
-        if report is None:
-            print(f"{name}: no screenshot was taken")
-            failures += 1
+        shot = shot_report(run.stdout, path)
+        if shot is None:
+            checks.append((name, False, "no screenshot was taken"))
             continue
-        texts, missing = report
+        texts, missing = shot
         colours = distinct_colours(path)
-        ok = colours >= 8 and texts > 0 and missing == 0
-        print(f"{name}: {colours} colours, {texts} texts, {missing} missing glyphs: {'ok' if ok else 'FAILED'}")
-        failures += 0 if ok else 1
-    print(f"{len(shots) - failures} passed, {failures} failed")
-    return 1 if failures else 0
-
+        checks.append((name, colours >= 8 and texts > 0 and missing == 0,
+                       f"{colours} colours, {texts} texts, {missing} missing glyphs"))
+    return report(checks)
 
 if __name__ == "__main__":
     sys.exit(main())
