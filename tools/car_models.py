@@ -26,6 +26,10 @@ GENERATOR = "tools/car_models.py"  # what the models name as their generator, ho
 
 WHEEL_X, WHEEL_Y, WHEEL_Z, WHEEL_R = 0.8, 0.35, 1.3, 0.35
 TYRE_WIDTH = 0.25
+# The anti-roll bars of every car that races (the player's and the opponents'), N/m per wheel across each
+# axle: with the low centre of mass they keep the body flat over kerbs, in bends and when another car leans
+# on it. Softer at the back, so the car turns in rather than pushes on.
+ANTI_ROLL = {"front": 24000, "rear": 16000}
 ARCH_R = 0.44  # the arch's radius round the wheel centre
 SILL = 0.26
 

@@ -412,6 +412,7 @@ def car_template(i):
         here = f"WheelColliders/{wname}"
         w["components"] = [{"type": "Wheel", "fields": {
             "radius": 0.35, "mass": 20, "suspensionDistance": STOCK_SUSPENSION[0 if t in (0, 2) else 1],
+            "antiRoll": car_models.ANTI_ROLL["front" if t in (0, 2) else "rear"],
             "model": f"{under}{TYRE_NAMES[t]}"}},
             {"type": "WheelSkid", "fields": {"Smoke": f"{here}/Smoke#ParticleSystem",
                                              "Dust": f"{here}/Dust#ParticleSystem"}}]

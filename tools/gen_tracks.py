@@ -313,6 +313,7 @@ def opponent_template(i):
     for name, x, z, model in WHEELS:
         wheels.append({"name": name, "position": [x, 0.55, z], "components": [{"type": "Wheel", "fields": {
             "radius": 0.35, "mass": 20, "suspensionDistance": 0.2, "model": model,
+            "antiRoll": car_models.ANTI_ROLL["front" if z > 0 else "rear"],
             "suspensionSpring": {"spring": 35000, "damper": 4500, "targetPosition": 0.5}}}]})
     # The tyre mesh lies on its side already (axle along x); the wheel physics turns it.
     tyres = [mesh(model, "mesh:cars/tyre", "material:cars/tyre", (x, 0.35, z), (1, 1, 1)) for _, x, z, model in WHEELS]

@@ -35,6 +35,10 @@ float suspensionForce(const JointSpring& s, float sprungWeight, float compressio
     return std::max(f, 0.0f);
 }
 
+float withAntiRoll(float load, float stiffness, float compression, float partnerCompression) {
+    return std::max(load + std::max(stiffness, 0.0f) * (compression - partnerCompression), 0.0f);
+}
+
 float integrateSpin(float omega, float dt, float inertia, float motorTorque, float brakeTorque,
                     float dampingRate) {
     float i = std::max(inertia, 1e-4f);

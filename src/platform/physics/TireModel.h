@@ -45,6 +45,12 @@ float sidewaysSlip(float forwardSpeed, float sideSpeed);
 float suspensionForce(const JointSpring& s, float sprungWeight, float compression, float travel,
                       float compressionSpeed);
 
+// Load on a wheel with the anti-roll bar to its partner across the axle, N: the suspension's load plus
+// stiffness (N/m) times how much more this wheel is compressed than the partner (m; a wheel in the air
+// reads fully extended, 0). The bar takes load off the less compressed side, never below 0, and adds as
+// much to the other: the body leans less in a turn and over a kerb. A stiffness below 0 counts as none.
+float withAntiRoll(float load, float stiffness, float compression, float partnerCompression);
+
 // Wheel inertia, kg·m², of a solid disc.
 inline float inertia(float mass, float radius) {
     return 0.5f * mass * radius * radius;

@@ -67,6 +67,7 @@ const ComponentRegistrar<Wheel> reg("Wheel", [](auto& t) {
     t.field("suspensionSpring", &Wheel::suspensionSpring);
     t.field("forceAppPointDistance", &Wheel::forceAppPointDistance);
     t.field("wheelDampingRate", &Wheel::wheelDampingRate);
+    t.field("antiRoll", &Wheel::antiRoll);
     t.field("forwardFriction", &Wheel::forwardFriction);
     t.field("sidewaysFriction", &Wheel::sidewaysFriction);
     t.field("motorTorque", &Wheel::motorTorque);

@@ -13,6 +13,9 @@
 //   forceAppPointDistance  how far above the contact the suspension and tyre forces act, m (default 0:
 //                          at the contact; higher values reduce body roll)
 //   wheelDampingRate       spin damping, N·m per rad/s (default 0.25)
+//   antiRoll               N/m: the anti-roll bar to the wheel across the axle (the wheel of the same body
+//                          on the other side, nearest along it); the pair uses the mean of its two values
+//                          (default 0: none)
 //   forwardFriction        curve along the rolling direction (defaults 0.4, 1, 0.8, 0.5, stiffness 1)
 //   sidewaysFriction       curve across it (defaults 0.2, 1, 0.5, 0.75, stiffness 1)
 //   motorTorque            N·m, signed (positive drives forward)
@@ -20,7 +23,7 @@
 //   steerAngle             degrees about the object's up axis, positive to the right
 //   model                  optional visual wheel placed and spun every frame (not this object or an
 //                          ancestor of it)
-// Read-outs: rpm, isGrounded, getGroundHit, getWorldPose, sprungMass.
+// Read-outs: rpm, isGrounded, getGroundHit, getWorldPose, sprungMass, compression.
 #include "platform/core/Component.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Object.h"
@@ -54,6 +57,7 @@ class Wheel : public Component {
     JointSpring suspensionSpring;
     float forceAppPointDistance = 0.0f;
     float wheelDampingRate = 0.25f;
+    float antiRoll = 0.0f;
     WheelFrictionCurve forwardFriction;
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
     float motorTorque = 0.0f;

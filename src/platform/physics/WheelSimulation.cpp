@@ -111,7 +111,43 @@ struct WheelStepState {
     float travel, radius, inertia, compSpeed, load;
     float grip, rolling; // of the surface under the wheel
     btRigidBody* ground;
+    Vec3 local;     // top of travel in the body's frame about its centre of mass
+    int partner;    // the wheel across the axle (-1: none), for the anti-roll bar
+    float antiRoll; // the pair's bar, N/m
 };
+
+namespace {
+// Wheels further apart along the body than this are not on one axle, m.
+constexpr float kAxleSpread = 0.3f;
+
+// Pairs each wheel with the one across its axle: on the other side of the body, nearest along it. Only
+// wheels that choose each other are paired, so every bar pushes both ways alike.
+void pairAcrossAxles(const std::vector<Wheel*>& wheels, WheelStepState* s, size_t n) {
+    auto nearestAcross = [&](size_t i) {
+        int best = -1;
+        float bestGap = kAxleSpread;
+        for (size_t j = 0; j < n; ++j) {
+            if (j == i || s[i].local.x * s[j].local.x >= 0) continue;
+            const float gap = std::fabs(s[i].local.z - s[j].local.z);
+            if (gap < bestGap) bestGap = gap, best = static_cast<int>(j);
+        }
+        return best;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        s[i].partner = nearestAcross(i);
+        s[i].antiRoll = 0;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const int j = s[i].partner;
+        if (j < 0 || s[j].partner != static_cast<int>(i)) {
+            s[i].partner = -1;
+            continue;
+        }
+        s[i].antiRoll = 0.5f * (wheels[i]->antiRoll + wheels[size_t(j)]->antiRoll);
+        if (!(s[i].antiRoll > 0)) s[i].partner = -1;
+    }
+}
+} // namespace
 
 void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, float dt, const Vec3& gravity,
                                int substeps) {
@@ -132,6 +168,7 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
         const Quat wr = t.rotation();
         const Vec3 up = wr * Vec3::up();
         const Vec3 top = t.transformPoint(w.center);
+        s.local = bodyRot.inverse() * (top - com);
         s.travel = std::max(w.suspensionDistance, 0.0f);
         s.radius = std::max(w.radius, 0.01f);
         s.inertia = tire::inertia(std::max(w.mass, 0.01f), s.radius);
@@ -177,6 +214,7 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
         s.fwd = toBt(fwd);
         s.side = toBt(side);
     }
+    pairAcrossAxles(b.wheels, steps, n);
 
     const float h = dt / static_cast<float>(substeps);
     const btVector3 gh = toBt(gravity * h);
@@ -198,6 +236,9 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
         // Suspension of every wheel first, then the tyres: the tyres' velocity-zeroing impulses come last,
         // so a held car ends each update at rest. The order alternates so that no wheel is always first
         // (a car would pull to one side).
+        // Compressions of all wheels first: each anti-roll bar reads both of its wheels.
+        for (size_t i = 0; i < n; ++i)
+            if (b.wheels[i]->grounded_) b.wheels[i]->compression_ += steps[i].compSpeed * h;
         for (size_t k = 0; k < n; ++k) {
             const size_t i = sub % 2 == 0 ? k : n - 1 - k;
             Wheel& w = *b.wheels[i];
@@ -208,9 +249,11 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
                 continue;
             }
             const float compSpeed = s.compSpeed;
-            w.compression_ += compSpeed * h;
             s.load = tire::suspensionForce(w.suspensionSpring, w.sprungMass_ * g, w.compression_, s.travel,
                                            compSpeed);
+            if (s.partner >= 0)
+                s.load = tire::withAntiRoll(s.load, s.antiRoll, w.compression_,
+                                            b.wheels[size_t(s.partner)]->compression_);
             float js = s.load * h;
             if (w.compression_ > s.travel && compSpeed > 0) {
                 // Bump stop: the travel is used up; stop the compression (inelastic) and push back a little.

@@ -54,6 +54,23 @@ TEST(TireModel, SuspensionRestsAtItsTargetAndNeverPulls) {
     EXPECT_FLOAT_EQ(suspensionForce(s, 3679, 0.0f, 0.2f, -5.0f), 0.0f);
 }
 
+TEST(TireModel, AntiRollBarMovesLoadToTheMoreCompressedWheel) {
+    struct Case {
+        const char* what;
+        float load, stiffness, compression, partner, expected;
+    } cases[] = {
+        {"level: no change", 3000, 20000, 0.10f, 0.10f, 3000},
+        {"outer wheel of a turn takes more", 3000, 20000, 0.14f, 0.06f, 4600},
+        {"inner wheel gives as much", 3000, 20000, 0.06f, 0.14f, 1400},
+        {"never pulls the wheel up", 1000, 20000, 0.02f, 0.18f, 0},
+        {"partner in the air reads fully extended", 3000, 20000, 0.15f, 0.0f, 6000},
+        {"no bar", 3000, 0, 0.15f, 0.0f, 3000},
+        {"a bar below zero counts as none", 3000, -5000, 0.15f, 0.0f, 3000},
+    };
+    for (const Case& k : cases)
+        EXPECT_NEAR(withAntiRoll(k.load, k.stiffness, k.compression, k.partner), k.expected, 0.5f) << k.what;
+}
+
 TEST(TireModel, ClampsKeepFrictionFromOvershooting) {
     float fx = 3, fy = 4;
     frictionEllipse(fx, fy, 2, 2); // (1.5, 2) is outside the ellipse: scaled onto it
