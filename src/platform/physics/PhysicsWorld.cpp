@@ -680,6 +680,10 @@ void PhysicsWorld::gatherContacts() {
         events_.push_back({EventKind::Exit, static_cast<int>(j)});
 }
 
+void PhysicsWorld::forgetTriggerPairs(const PhysicsBodyRecord& b) {
+    std::erase_if(pairs_, [&](const Pair& p) { return p.trigger && (p.a == b.id || p.b == b.id); });
+}
+
 void PhysicsWorld::startPair(Pair& p, const ManifoldEntry& e) {
     p.a = e.a;
     p.b = e.b;

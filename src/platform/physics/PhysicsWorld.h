@@ -97,6 +97,8 @@ class PhysicsWorld : public EngineSystem {
     void syncForQuery();
     // A collision object was placed by code (a body set to a position, a static collider moved).
     void notePlaced() { boxesStale_ = true; }
+    // The body leaves the trigger volumes it is in without onTriggerExit (Rigidbody::teleport).
+    void forgetTriggerPairs(const PhysicsBodyRecord& b);
     btDiscreteDynamicsWorld* dynamicsWorld() { return world_; }
     Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
     PhysicsBodyRecord* bodyOfObject(const btCollisionObject* object) const;

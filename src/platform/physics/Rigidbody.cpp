@@ -131,6 +131,12 @@ void Rigidbody::setRotation(const Quat& q) {
     }
 }
 
+void Rigidbody::teleport(const Vec3& p, const Quat& q) {
+    setRotation(q);
+    setPosition(p);
+    if (record_) PhysicsWorld::instance().forgetTriggerPairs(*record_);
+}
+
 void Rigidbody::movePosition(const Vec3& p) {
     if (!isKinematic) return setPosition(p);
     hasMoveTarget_ = true;

@@ -53,6 +53,11 @@ class Rigidbody : public Component {
     // Teleports: no velocity is derived from the jump.
     void setPosition(const Vec3& p);
     void setRotation(const Quat& q);
+    // Puts the body somewhere else at once (its velocity stays as it was): like setPosition and setRotation,
+    // but the trigger volumes it was in are left without onTriggerExit (it did not move out of them), and
+    // one it lands inside is entered at the next step. For a car put back on the road: it has not driven
+    // through the checkpoints between.
+    void teleport(const Vec3& p, const Quat& q);
     // Moves a kinematic body to the placement by the next step, pushing what is in the way; on a dynamic
     // body it teleports.
     void movePosition(const Vec3& p);

@@ -1,5 +1,7 @@
 // The runner's own commands, one entry each in the command table (RunnerCommands.h). docs/scenarios.md
 // describes them.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -269,9 +271,12 @@ Out button(ScenarioRunner&, const CommandArgs& a, std::string& message) {
 Out key(ScenarioRunner&, const CommandArgs& a, std::string& message) {
     bool down;
     if (!parseDownUp(a[1], down)) return unusable(message, "key NAME down|up");
+    // Key names are lower case, as the window gives them: "key R" is the key r.
+    std::string name = a[0];
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     // The widgets first, as in the window (menus, the field being edited, Escape); a key they take is not
     // the game's.
-    if (!EventSystem::key(a[0], down) || !down) Input::setKey(a[0], down);
+    if (!EventSystem::key(name, down) || !down) Input::setKey(name, down);
     return Out::Ok;
 }
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Register.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -33,6 +35,29 @@ constexpr float kSampleSpeed = 3.0f;
 constexpr float kDropClearance = 0.05f;
 // Without a route the car is turned to the way that is open this far ahead, m.
 constexpr float kOpenAhead = 25.0f;
+
+// A put-back place inside the last checkpoint's volume moves on along the route in steps of this, m,
+// at most kClearSteps times.
+constexpr float kClearStep = 1.0f;
+constexpr int kClearSteps = 30;
+
+// Whether any of `points` lies inside a checkpoint's volume (its box, or the bounds of another shape).
+bool insideVolume(const GameObject& checkpoint, std::span<const Vec3> points) {
+    const auto* volume = checkpoint.getComponent<Collider>();
+    if (!volume) return false;
+    const auto* box = dynamic_cast<const BoxCollider*>(volume);
+    for (const Vec3& p : points) {
+        if (!box) {
+            if (volume->bounds().contains(p)) return true;
+            continue;
+        }
+        const Vec3 local = checkpoint.transform().inverseTransformPoint(p) - box->center;
+        if (std::fabs(local.x) <= box->size.x * 0.5f && std::fabs(local.y) <= box->size.y * 0.5f &&
+            std::fabs(local.z) <= box->size.z * 0.5f)
+            return true;
+    }
+    return false;
+}
 
 bool finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -173,11 +198,10 @@ bool VehicleRecovery::wantsRecovery(float dt) {
     return stuckTimer_ >= stuckTime;
 }
 
-// The player's request is read once a frame, where the key's press is seen.
+// The player's request is read once a frame, where the press is seen: the input button "Recover", held
+// by the key bound to it (R unless the player chose another) and by the pad.
 void VehicleRecovery::update() {
-    if (phase_ == Phase::Idle && gameObject().compareTag("Player") &&
-        (Input::keyDown("r") || Input::keyDown("R") || Input::buttonDown("Recover")))
-        Recover();
+    if (phase_ == Phase::Idle && gameObject().compareTag("Player") && Input::buttonDown("Recover")) Recover();
 }
 
 void VehicleRecovery::fixedUpdate() {
@@ -203,6 +227,21 @@ void VehicleRecovery::fixedUpdate() {
         setFade(0);
         phase_ = Phase::Idle;
     }
+}
+
+// Half the car's length along its heading, m: from its box collider, else its wheels.
+float VehicleRecovery::carHalfLength() const {
+    if (auto* box = gameObject().getComponent<BoxCollider>())
+        return std::fabs(box->center.z) + box->size.z * 0.5f;
+    float half = 0;
+    if (auto* car = gameObject().getComponent<VehicleController>())
+        for (int i = 0; i < car->wheelCount(); ++i)
+            if (Wheel* w = car->wheel(i))
+                half = std::max(
+                    half,
+                    std::fabs(transform().inverseTransformPoint(w->transform().transformPoint(w->center)).z) +
+                        w->radius);
+    return half;
 }
 
 // How far the lowest wheel reaches below the car's origin at full extension, m (positive downwards).
@@ -246,12 +285,21 @@ void VehicleRecovery::putBack() {
     Vec3 place = olderSafePlace_;
     Vec3 heading = olderSafeHeading_;
     if (checkpoint_ && findRoute()) {
+        // Past the checkpoint and clear of its volume from bumper to bumper: a car set down inside it
+        // would drive out of it once more and count it twice.
         WaypointRoute& r = *route.get();
-        const float s = checkpointProgress_ + placeAhead;
-        heading = flat(r.directionAt(s));
-        place = r.positionAt(s);
-        if (auto* ai = gameObject().getComponent<AiDriver>(); ai && ai->isActiveAndEnabled())
-            place += cross(Vec3::up(), heading).normalized() * ai->laneOffset;
+        const float halfLength = carHalfLength();
+        const float lane = [&] {
+            auto* ai = gameObject().getComponent<AiDriver>();
+            return ai && ai->isActiveAndEnabled() ? ai->laneOffset : 0.0f;
+        }();
+        float s = checkpointProgress_ + placeAhead;
+        for (int step = 0; step <= kClearSteps; ++step, s += kClearStep) {
+            heading = flat(r.directionAt(s));
+            place = r.positionAt(s) + cross(Vec3::up(), heading).normalized() * lane;
+            const Vec3 footprint[] = {place, place + heading * halfLength, place - heading * halfLength};
+            if (!insideVolume(*checkpoint_, footprint)) break;
+        }
     } else if (findRoute()) {
         int segment = 0;
         heading = flat(route->directionAt(route->projectGlobal(place, segment)));
@@ -263,8 +311,8 @@ void VehicleRecovery::putBack() {
                                  Physics::kDefaultRaycastLayers, hit))
         place.y = hit.point.y;
     place.y += wheelDrop() + kDropClearance;
-    rb->setPosition(place);
-    rb->setRotation(Quat::lookRotation(heading));
+    // Moved, not driven: the checkpoints it stood in or passed over are not counted on the way.
+    rb->teleport(place, Quat::lookRotation(heading));
     rb->setVelocity(Vec3{});
     rb->setAngularVelocity(Vec3{});
     if (auto* car = gameObject().getComponent<VehicleController>()) {

@@ -2,9 +2,11 @@
 // Puts a car that cannot go on back on the road: on its side or upside down for flipTime, trying to drive
 // without getting anywhere for stuckTime, off the course (further than offCourseDistance from the route's
 // line, below minHeight, or at a position that is not a number), or when asked (Recover; the player's
-// car also on the key R and the input button "Recover"). After a fade of fadeTime the car stands at
-// rest, upright, on the route placeAhead metres past the last checkpoint it drove out of, facing along
-// the route; the fade clears again over the same time. Before the first checkpoint, and in scenes
+// car also on the input button "Recover": its bound key, R by default, or the pad). After a fade of
+// fadeTime the car stands at rest, upright, on the route placeAhead metres past the last checkpoint it
+// drove out of, facing along the route; the fade clears again over the same time. The car is moved, not
+// driven: the trigger volumes it stood in are left without onTriggerExit, so no checkpoint is counted on
+// the way, and it is set down clear of the checkpoint's volume. Before the first checkpoint, and in scenes
 // without a route, the car goes back to the last place where it drove on its wheels (sampled every
 // couple of seconds, at least that old), turned to whichever way is open. The player's car fades the screen
 // through the scene's ScreenFade, if it has one; computer cars are put back with the same timing and no fade.
@@ -17,7 +19,8 @@
 //   stuckDistance      m of progress along the route (or of travel without one) that count as getting
 //                      on (default 3)
 //   offCourseDistance  m (default 40); minHeight m (default −30)
-//   placeAhead         m (default 6: clear of the checkpoint's volume, so that it is not counted twice)
+//   placeAhead         m past the checkpoint (default 6); further on where the car would still reach into
+//                      the checkpoint's volume, so that it is not counted twice
 // Read-outs: recoveries, recovering, lastCheckpoint (name), flippedFor, stuckFor (s), distanceFromRoute (m).
 #include <string>
 #include <vector>
@@ -72,6 +75,7 @@ class VehicleRecovery : public Component {
     void putBack();
     void setFade(float amount);
     float wheelDrop() const;
+    float carHalfLength() const;
     Vec3 openHeading(const Vec3& place, const Vec3& heading) const;
 
     Phase phase_ = Phase::Idle;
