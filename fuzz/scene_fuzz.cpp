@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "Scratch.h"
 #include "platform/app/GameLoop.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
@@ -24,7 +24,7 @@ void writeFile(const std::filesystem::path& path, const uint8_t* data, size_t si
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::setEcho(false);
-    inputDir = std::filesystem::temp_directory_path() / ("racegame-fuzz-scene-" + std::to_string(::getpid()));
+    inputDir = fuzz::makeScratch(std::filesystem::temp_directory_path(), "racegame-fuzz-scene");
     std::filesystem::create_directories(inputDir / "scenes");
     std::filesystem::create_directories(inputDir / "templates" / "fuzz");
     engine::GameOptions options;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Scratch.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -17,13 +18,10 @@ namespace {
 
 const fs::path& scratch() {
     static const fs::path dir = [] {
-        // A memory-backed folder keeps the runs fast where there is one.
-        std::string pattern =
-            (fs::exists("/dev/shm") ? std::string("/dev/shm") : fs::temp_directory_path().string()) +
-            "/racegame-fuzz-store-XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
         engine::Log::setEcho(false);
-        return fs::path(pattern);
+        // A memory-backed folder keeps the runs fast where there is one.
+        return fuzz::makeScratch(fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path(),
+                                 "racegame-fuzz-store");
     }();
     return dir;
 }

@@ -1,6 +1,7 @@
 #include "platform/core/JsonDoc.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -71,9 +72,9 @@ class Builder : public nlohmann::json_sax<Json> {
 
     bool null() override { return value(Json(nullptr)); }
     bool boolean(bool v) override { return value(Json(v)); }
-    bool number_integer(number_integer_t v) override { return value(Json(v)); }
-    bool number_unsigned(number_unsigned_t v) override { return value(Json(v)); }
-    bool number_float(number_float_t v, const string_t&) override { return value(Json(v)); }
+    bool number_integer(number_integer_t v) override { return number(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return number(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return number(Json(v)); }
     bool string(string_t& v) override { return value(Json(v)); }
     bool binary(binary_t&) override { return value(Json(nullptr)); }
     bool start_object(std::size_t) override { return open(Json::object()); }
@@ -125,6 +126,16 @@ class Builder : public nlohmann::json_sax<Json> {
         std::string pointer;
         place(std::move(v), pointer);
         doc_.offsets[pointer] = offset();
+        return true;
+    }
+    // The parser knows a number has ended only when it has read the character after it: a number at the
+    // end of a line would otherwise be placed on the next one.
+    bool number(Json v) {
+        std::string pointer;
+        place(std::move(v), pointer);
+        size_t at = offset();
+        if (at > 0 && !std::strchr("0123456789.eE+-", begin_[at - 1])) --at;
+        doc_.offsets[pointer] = at;
         return true;
     }
     bool open(Json v) {

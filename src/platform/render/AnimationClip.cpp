@@ -63,10 +63,8 @@ bool targetFrom(const std::string& p, AnimTrack& t) {
 bool keyNumber(const Json& j, float& out) {
     if (j.is_boolean())
         out = j.get<bool>() ? 1.0f : 0.0f;
-    else if (j.is_number())
-        out = j.get<float>();
     else
-        return false;
+        return jsonNumber(j, out);
     return true;
 }
 } // namespace
@@ -124,7 +122,7 @@ bool AnimationClip::parse(const JsonDoc& doc, AnimationClip& out, std::string& e
                 std::string kp = ptr + "/keys/" + std::to_string(k);
                 const Json& kj = keys[k];
                 AnimKey key;
-                bool ok = kj.is_array() && kj.size() == n + 1 && kj[0].is_number();
+                bool ok = kj.is_array() && kj.size() == n + 1 && jsonNumber(kj[0], key.time);
                 for (size_t c = 0; ok && c < n; ++c)
                     ok = keyNumber(kj[c + 1], key.value[c]);
                 if (!ok) {
@@ -132,7 +130,6 @@ bool AnimationClip::parse(const JsonDoc& doc, AnimationClip& out, std::string& e
                                        "a key is [time, " + std::string(n == 3 ? "x, y, z" : "value") + "]");
                     return false;
                 }
-                key.time = kj[0].get<float>();
                 if (key.time < 0 || (!t.keys.empty() && key.time < t.keys.back().time)) {
                     error = assetError(doc, kp + "/0", "key times start at 0 or later and never go back");
                     return false;
@@ -153,12 +150,10 @@ bool AnimationClip::parse(const JsonDoc& doc, AnimationClip& out, std::string& e
             std::string ptr = "/events/" + std::to_string(i);
             const Json& ej = events[i];
             AnimEvent e;
-            if (!ej.is_object() || !ej.contains("time") || !ej["time"].is_number() ||
-                ej["time"].get<float>() < 0) {
+            if (!ej.is_object() || !ej.contains("time") || !jsonNumber(ej["time"], e.time) || e.time < 0) {
                 error = assetError(doc, ptr, "an event has a \"time\" of 0 or more seconds");
                 return false;
             }
-            e.time = ej["time"].get<float>();
             std::string call =
                 ej.contains("call") && ej["call"].is_string() ? ej["call"].get<std::string>() : "";
             size_t dot = call.find('.');
@@ -196,11 +191,10 @@ bool AnimationClip::parse(const JsonDoc& doc, AnimationClip& out, std::string& e
     }
     out.length = lastTime;
     if (j.contains("length")) {
-        if (!j["length"].is_number() || j["length"].get<float>() < 0) {
+        if (!jsonNumber(j["length"], out.length) || out.length < 0) {
             error = assetError(doc, "/length", "\"length\" is the clip's length in seconds");
             return false;
         }
-        out.length = j["length"].get<float>();
     }
     return true;
 }

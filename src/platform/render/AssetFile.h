@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/core/JsonDoc.h"
+#include "platform/core/Numbers.h"
 
 namespace engine {
 
@@ -16,5 +17,10 @@ std::string assetError(const JsonDoc& doc, const std::string& pointer, std::stri
 
 // Accepts "kind:name" or a bare name for a reference of the given kind inside an asset file.
 std::string assetNameFrom(std::string_view text, std::string_view kind);
+
+// The number `j` holds, when it fits T (see numberFits): a value past T's range is refused, never wrapped.
+template <class T> bool jsonNumber(const Json& j, T& out) {
+    return j.is_number() && numberFits(j.get<double>(), out);
+}
 
 } // namespace engine

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <limits>
+#include <utility>
 
 #include "platform/audio/OggFile.h"
 #include "platform/core/Log.h"
@@ -119,20 +121,18 @@ std::shared_ptr<Asset> loadClip(const std::string& name, std::string& error) {
         c->sourcePath = path->string();
         return c;
     }
-    if (!j.contains("length") || !j["length"].is_number() || j["length"].get<double>() < 0) {
+    if (!j.contains("length") || !jsonNumber(j["length"], c->length) || c->length < 0) {
         error = assetError(doc, j.contains("length") ? "/length" : "",
                            "\"length\" is the length in seconds, 0 or more");
         return nullptr;
     }
-    c->length = j["length"].get<float>();
-    for (const char* key : {"frequency", "channels"})
-        if (j.contains(key) && (!j[key].is_number_integer() || j[key].get<int64_t>() <= 0)) {
+    for (auto [key, field] : {std::pair{"frequency", &c->frequency}, std::pair{"channels", &c->channels}})
+        if (j.contains(key) && (!j[key].is_number_integer() || !jsonNumber(j[key], *field) || *field <= 0)) {
             error = assetError(doc, std::string("/") + key,
-                               std::string("\"") + key + "\" is a whole number above 0");
+                               std::string("\"") + key + "\" is a whole number from 1 to " +
+                                   std::to_string(std::numeric_limits<int>::max()));
             return nullptr;
         }
-    if (j.contains("frequency")) c->frequency = j["frequency"].get<int>();
-    if (j.contains("channels")) c->channels = j["channels"].get<int>();
     return c;
 }
 

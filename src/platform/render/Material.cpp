@@ -268,11 +268,10 @@ std::shared_ptr<Asset> loadMaterialAsset(const std::string& name, std::string& e
         !parseMaterialProperties(doc, j["properties"], "/properties", m->props_, error))
         return nullptr;
     if (j.contains("renderQueue")) {
-        if (!j["renderQueue"].is_number_integer()) {
-            error = assetError(doc, "/renderQueue", "\"renderQueue\" is a whole number");
+        if (!j["renderQueue"].is_number_integer() || !jsonNumber(j["renderQueue"], m->renderQueue)) {
+            error = assetError(doc, "/renderQueue", "\"renderQueue\" is " + numberRange<int>());
             return nullptr;
         }
-        m->renderQueue = j["renderQueue"].get<int>();
     }
     return m;
 }

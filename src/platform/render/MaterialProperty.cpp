@@ -10,8 +10,7 @@ namespace {
 bool numbers(const Json& j, float* out, size_t minCount, size_t maxCount) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        if (!jsonNumber(j[i], out[i])) return false;
     }
     return true;
 }
@@ -49,7 +48,10 @@ bool parseMaterialProperties(const JsonDoc& doc, const Json& props, const std::s
         const Json& v = it.value();
         if (v.is_number()) {
             p.type = MaterialPropertyType::Float;
-            p.value = v.get<float>();
+            if (!jsonNumber(v, p.value)) {
+                error = assetError(doc, ptr, "a number property is " + numberRange<float>());
+                return false;
+            }
         } else if (v.is_array()) {
             float c[4] = {1, 1, 1, 1};
             if (!numbers(v, c, 3, 4)) {

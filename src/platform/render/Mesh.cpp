@@ -193,11 +193,10 @@ bool readTuples(const JsonDoc& doc, const Json& j, const char* key, std::vector<
         }
         float f[4] = {0, 0, 0, 0};
         for (int k = 0; k < N; ++k) {
-            if (!e[k].is_number()) {
-                error = assetError(doc, ptr + "/" + std::to_string(i), "expected numbers");
+            if (!jsonNumber(e[k], f[k])) {
+                error = assetError(doc, ptr + "/" + std::to_string(i), "expected " + numberRange<float>());
                 return false;
             }
-            f[k] = e[k].get<float>();
         }
         if constexpr (N == 2)
             out[i] = T{f[0], f[1]};

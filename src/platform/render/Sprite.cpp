@@ -45,8 +45,7 @@ namespace {
 bool readNumbers(const Json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        if (!jsonNumber(j[i], out[i])) return false;
     }
     return true;
 }
@@ -104,11 +103,10 @@ std::shared_ptr<Asset> loadSprite(const std::string& name, std::string& error) {
     }
     float ppu = 100;
     if (j.contains("pixelsPerUnit")) {
-        if (!j["pixelsPerUnit"].is_number() || j["pixelsPerUnit"].get<float>() <= 0) {
+        if (!jsonNumber(j["pixelsPerUnit"], ppu) || ppu <= 0) {
             error = assetError(doc, "/pixelsPerUnit", "\"pixelsPerUnit\" is a number above 0");
             return nullptr;
         }
-        ppu = j["pixelsPerUnit"].get<float>();
     }
     return Sprite::create(std::move(tex), {r[0], r[1], r[2], r[3]}, {p[0], p[1]}, ppu);
 }
