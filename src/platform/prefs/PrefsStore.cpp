@@ -52,6 +52,21 @@ bool isDamageCode(int code) {
     }
 }
 
+// A damaged file can make SQLite run out of memory too (a record that claims more than it may allocate, a
+// check that loses its way in broken pages): out of memory is the file's doing when a database in memory
+// still works, and then it is damage like any other.
+bool blamesTheFile(int code) {
+    if (isDamageCode(code)) return true;
+    if ((code & 0xff) != SQLITE_NOMEM) return false;
+    sqlite3* probe = nullptr;
+    bool memoryWorks = sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                       nullptr) == SQLITE_OK &&
+                       sqlite3_exec(probe, "CREATE TABLE t(x); INSERT INTO t VALUES(zeroblob(65536))",
+                                    nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(probe);
+    return memoryWorks;
+}
+
 std::string errorText(sqlite3* db) {
     if (!db) return "out of memory";
     return sqlite3_errmsg(db);
@@ -301,7 +316,7 @@ bool PrefsStore::tryOpenDatabase(std::string& error, bool& damaged) {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     auto fail = [&](int code, std::string text) {
         error = std::move(text);
-        damaged = isDamageCode(code);
+        damaged = blamesTheFile(code);
         return false;
     };
     if (rc != SQLITE_OK) return fail(rc, errorText(db_));
@@ -524,7 +539,7 @@ bool PrefsStore::writeChanges(std::string& error, bool& damaged) {
     damaged = false;
     auto fail = [&](int code) {
         error = errorText(db_);
-        damaged = isDamageCode(code);
+        damaged = blamesTheFile(code);
         sqlite3_reset(upsert_);
         if (!sqlite3_get_autocommit(db_)) run(db_, "ROLLBACK");
         return false;

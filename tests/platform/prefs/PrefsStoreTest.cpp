@@ -309,6 +309,12 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
              setByte(p, 18, 3);
          },
          true},
+        // Broken pages that make SQLite's integrity check run out of memory (found by the store fuzzer).
+        {"check out of memory",
+         [](const std::string& p) {
+             writeFile(p, readFile(RACEGAME_TEST_DATA "/prefs/check_out_of_memory.sqlite"));
+         },
+         true},
         // A crash right after creating the file leaves it empty: that is an empty store, not damage.
         {"empty file", [](const std::string& p) { writeFile(p, ""); }, false},
     };
