@@ -22,6 +22,12 @@ namespace {
 // instead of the slip curve: that keeps a braked car still on a slope and ends the jitter at rest.
 constexpr float kHoldSpeed = 0.3f;   // m/s
 constexpr float kTyreStep = 0.0026f; // s
+// A wheel stands only on ground whose normal is within 60 degrees of its strut: a barrier's face or top
+// edge, or a kerb's side, is the body collider's to meet (a wheel pushed off it along its normal would
+// throw the car sideways).
+constexpr float kMinGroundUp = 0.5f;
+// The bump stop pushes a wheel that went past its travel back out at no more than this, m/s.
+constexpr float kBumpStopSpeed = 1.0f;
 
 // The suspension ray: closest solid hit that is not the car itself.
 struct WheelRay : RayVisitor {
@@ -183,10 +189,16 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
             w.hit_ = WheelHit{};
             continue;
         }
-        w.grounded_ = true;
-        const float d = ray.fraction * reach;
         Vec3 normal = fromBt(ray.normal).normalized();
         if (dot(normal, up) < 0) normal = -normal;
+        if (dot(normal, up) < kMinGroundUp) {
+            w.grounded_ = false;
+            w.compression_ = 0;
+            w.hit_ = WheelHit{};
+            continue;
+        }
+        w.grounded_ = true;
+        const float d = ray.fraction * reach;
         const Vec3 point = top - up * d;
         w.compression_ = s.travel - (d - s.radius);
         w.hit_.point = point;
@@ -258,7 +270,8 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
             if (w.compression_ > s.travel && compSpeed > 0) {
                 // Bump stop: the travel is used up; stop the compression (inelastic) and push back a little.
                 float k = inverseMassAlong(body, s.rApp, s.rApp, s.normal);
-                if (k > 0) js += (compSpeed + 0.2f * (w.compression_ - s.travel) / h) / k;
+                const float back = std::min(0.2f * (w.compression_ - s.travel) / h, kBumpStopSpeed);
+                if (k > 0) js += (compSpeed + back) / k;
             }
             // The ground pushes along its normal; along the strut a tilted body would be shoved sideways.
             push(body, s, com, s.normal * js);
