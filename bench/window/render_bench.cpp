@@ -25,7 +25,10 @@ void BM_RaceFrameDrawn1280x720(benchmark::State& state) {
     options.headless = false;
     engine::GameLoop::configure(options);
     auto& prefs = engine::PrefsStore::instance();
+    prefs.setString("firstlogin", "logedin"); // no first-run set-up, which would pick quality 5
     prefs.setString("GameMode", "Race");
+    // The race applies the saved quality when it starts: the argument is the preset drawn.
+    prefs.setInt("GameQuality", static_cast<int>(state.range(0)));
     // The menu's garage objects are what a race builds the player's car from.
     if (!engine::GameLoop::boot("Menu")) return state.SkipWithError("the menu did not load");
     for (int i = 0; i < 3; ++i)
@@ -33,6 +36,13 @@ void BM_RaceFrameDrawn1280x720(benchmark::State& state) {
     if (!engine::World::instance().loadSceneNow("Track1")) return state.SkipWithError("Track1 did not load");
     for (int i = 0; i < 600; ++i)
         engine::GameLoop::frame(1.0 / 60.0);
+    // A few drawn frames first: the driver compiles its shader variants on first use.
+    for (int i = 0; i < 30; ++i) {
+        window.pumpEvents();
+        engine::GameLoop::frame(1.0 / 60.0);
+        window.present();
+        window.swap();
+    }
     for (auto _ : state) {
         window.pumpEvents();
         engine::GameLoop::frame(1.0 / 60.0);
@@ -41,7 +51,12 @@ void BM_RaceFrameDrawn1280x720(benchmark::State& state) {
     }
     engine::GameLoop::resetAll();
 }
-BENCHMARK(BM_RaceFrameDrawn1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RaceFrameDrawn1280x720)
+    ->Arg(2)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 } // namespace
 

@@ -24,7 +24,6 @@
 
 namespace engine {
 namespace {
-
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -49,7 +48,12 @@ void main() {
     "1.0));\n"                                                                                               \
     "}\n"
 
-const char* kFragment = "#version 330 core\n" SKY_GRADIENT R"(
+// The surface shader, in three tiers of cost per pixel (SHADING and the number of LIGHTS are defined
+// before this text):
+//   0  sun and lamps as diffuse light only: no highlights, no reflection (quality 0 and 1)
+//   1  the sun's highlight and a reflection of the sky, lamps diffuse (quality 2)
+//   2  everything: the sun's shadow map, highlights of the sun and of every lamp (quality 3 and above)
+const char* kFragment = SKY_GRADIENT R"(
 in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow; in vec4 vColor;
 uniform float uTime; uniform float uFade;
 uniform vec4 uColor; uniform sampler2D uTex; uniform vec2 uTexScale; uniform vec2 uTexOffset;
@@ -58,11 +62,11 @@ uniform float uMetallic; uniform float uGloss; uniform int uUnlit; uniform int u
 uniform int uFog; uniform vec3 uFogColor; uniform float uFogStart; uniform float uFogEnd;
 uniform vec3 uSkyTop; uniform vec3 uSkyHorizon; uniform vec3 uSkyGround;
 uniform int uShadows; uniform sampler2DShadow uShadowMap; uniform float uShadowTexel;
-uniform int uLightCount;
 uniform vec4 uLightPos[8];  // position, range
 uniform vec4 uLightCol[8];  // colour times intensity, kind (1 point, 2 spot)
 uniform vec4 uLightSpot[8]; // direction, cosine of the half angle
 out vec4 frag;
+#if SHADING >= 2
 float sunShadow(float ndl) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -74,6 +78,7 @@ float sunShadow(float ndl) {
     s += texture(uShadowMap, p + vec3(0.5 * t, 0.5 * t, 0.0));
     return s * 0.25;
 }
+#endif
 void main() {
     vec4 base = uColor * vColor;
     // A fading mesh (tyre marks) keeps each vertex's birth time in its second texture coordinate.
@@ -85,21 +90,37 @@ void main() {
         vec3 v = normalize(uEye - vWorld);
         // A surface seen from both sides is lit on the side that faces the eye, whatever its winding.
         if (uTwoSided != 0 ? dot(n, v) < 0.0 : !gl_FrontFacing) n = -n;
-        vec3 l = normalize(-uLightDir);
+        vec3 l = -uLightDir;
         float ndl = max(dot(n, l), 0.0);
         float lit = ndl;
+#if SHADING >= 2
         if (uShadows != 0 && ndl > 0.0) lit *= sunShadow(ndl);
+#endif
+#if SHADING == 0
+        vec3 diffuse = base.rgb;
+        c = diffuse * (uAmbient + uLightColor * lit);
+#else
         float power = exp2(2.0 + 9.0 * uGloss);
-        float nv = max(dot(n, v), 0.0);
+        float nv = 1.0 - max(dot(n, v), 0.0);
+        float nv2 = nv * nv;
         vec3 f0 = mix(vec3(0.04), base.rgb, uMetallic);
-        vec3 fresnel = f0 + (vec3(1.0) - f0) * pow(1.0 - nv, 5.0) * (0.2 + 0.8 * uGloss);
+        vec3 fresnel = f0 + (vec3(1.0) - f0) * (nv2 * nv2 * nv) * (0.2 + 0.8 * uGloss);
         vec3 diffuse = base.rgb * (1.0 - 0.6 * uMetallic);
         float norm = (power + 8.0) / 25.0;
         vec3 h = normalize(l + v);
         c = diffuse * (uAmbient + uLightColor * lit) + fresnel * uLightColor * (pow(max(dot(n, h), 0.0), power) * norm * lit);
         vec3 r = reflect(-v, n);
+#if SHADING >= 2
         c += skyGradient(r, uSkyTop, uSkyHorizon, uSkyGround) * fresnel * (0.15 + 0.85 * uGloss * uGloss);
-        for (int i = 0; i < uLightCount; ++i) {
+#else
+        // The sky's gradient without its curve: close enough in a reflection.
+        vec3 sky = r.y > 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(r.y)) : mix(uSkyHorizon, uSkyGround, min(-r.y * 4.0, 1.0));
+        c += sky * fresnel * (0.15 + 0.85 * uGloss * uGloss);
+#endif
+#endif
+        // A loop of a fixed count (LIGHTS is defined with SHADING): the software rasteriser runs a loop
+        // of a uniform count far slower, even when the count is 0.
+        for (int i = 0; i < LIGHTS; ++i) {
             vec3 L = uLightPos[i].xyz - vWorld;
             float d = length(L);
             L /= max(d, 0.001);
@@ -108,8 +129,12 @@ void main() {
             if (uLightCol[i].w > 1.5) fall *= smoothstep(uLightSpot[i].w, uLightSpot[i].w + 0.12, dot(-L, uLightSpot[i].xyz));
             // Wrapped a little round the surface, so that a lamp's light reaches the road it grazes.
             float nl = max((dot(n, L) + 0.35) / 1.35, 0.0);
+#if SHADING >= 2
             vec3 hl = normalize(L + v);
             c += (diffuse * nl + fresnel * pow(max(dot(n, hl), 0.0), power) * norm * nl) * uLightCol[i].rgb * fall;
+#else
+            c += diffuse * nl * uLightCol[i].rgb * fall;
+#endif
         }
     }
     c += uEmission;
@@ -136,7 +161,7 @@ out vec3 vDir;
 void main() {
     vec4 p = uInvViewProj * vec4(aPos, 1.0, 1.0);
     vDir = p.xyz / p.w;
-    gl_Position = vec4(aPos, 0.9999, 1.0);
+    gl_Position = vec4(aPos, 1.0, 1.0); // on the far plane: only where nothing was drawn
 })";
 
 const char* kSkyFragment = "#version 330 core\n" SKY_GRADIENT R"(
@@ -335,9 +360,52 @@ const Light* findSun() {
 
 } // namespace
 
+GlRenderer::MeshUniforms GlRenderer::meshUniforms(unsigned program) {
+    MeshUniforms u;
+    u.viewProj = loc(program, "uViewProj");
+    u.lightVP = loc(program, "uLightVP");
+    u.lightDir = loc(program, "uLightDir");
+    u.lightColor = loc(program, "uLightColor");
+    u.ambient = loc(program, "uAmbient");
+    u.eye = loc(program, "uEye");
+    u.fog = loc(program, "uFog");
+    u.fogColor = loc(program, "uFogColor");
+    u.fogStart = loc(program, "uFogStart");
+    u.fogEnd = loc(program, "uFogEnd");
+    u.tex = loc(program, "uTex");
+    u.model = loc(program, "uModel");
+    u.color = loc(program, "uColor");
+    u.emission = loc(program, "uEmission");
+    u.metallic = loc(program, "uMetallic");
+    u.gloss = loc(program, "uGloss");
+    u.unlit = loc(program, "uUnlit");
+    u.twoSided = loc(program, "uTwoSided");
+    u.time = loc(program, "uTime");
+    u.fade = loc(program, "uFade");
+    u.texScale = loc(program, "uTexScale");
+    u.texOffset = loc(program, "uTexOffset");
+    u.skyTop = loc(program, "uSkyTop");
+    u.skyHorizon = loc(program, "uSkyHorizon");
+    u.skyGround = loc(program, "uSkyGround");
+    u.shadows = loc(program, "uShadows");
+    u.shadowMap = loc(program, "uShadowMap");
+    u.shadowTexel = loc(program, "uShadowTexel");
+    u.lightPos = loc(program, "uLightPos");
+    u.lightCol = loc(program, "uLightCol");
+    u.lightSpot = loc(program, "uLightSpot");
+    return u;
+}
+
 bool GlRenderer::init(std::string& error) {
-    program_ = link(kVertex, kFragment, error);
-    if (!program_) return false;
+    for (int tier = 0; tier < kShadingTiers; ++tier)
+        for (int lights = 0; lights <= lightLimit(tier); ++lights) {
+            const std::string source = "#version 330 core\n#define SHADING " + std::to_string(tier) +
+                                       "\n#define LIGHTS " + std::to_string(lights) + "\n" + kFragment;
+            MeshProgram& p = meshPrograms_[tier][lights];
+            p.id = link(kVertex, source.c_str(), error);
+            if (!p.id) return false;
+            p.u = meshUniforms(p.id);
+        }
     skyProgram_ = link(kSkyVertex, kSkyFragment, error);
     if (!skyProgram_) return false;
     particleProgram_ = link(kParticleVertex, kParticleFragment, error);
@@ -349,38 +417,6 @@ bool GlRenderer::init(std::string& error) {
              loc(skyProgram_, "uGround"),      loc(skyProgram_, "uStars"),  loc(skyProgram_, "uSunDir"),
              loc(skyProgram_, "uSunColor"),    loc(skyProgram_, "uClouds"), loc(skyProgram_, "uCloudCover"),
              loc(skyProgram_, "uCloudColor"),  loc(skyProgram_, "uTime")};
-    meshU_.viewProj = loc(program_, "uViewProj");
-    meshU_.lightVP = loc(program_, "uLightVP");
-    meshU_.lightDir = loc(program_, "uLightDir");
-    meshU_.lightColor = loc(program_, "uLightColor");
-    meshU_.ambient = loc(program_, "uAmbient");
-    meshU_.eye = loc(program_, "uEye");
-    meshU_.fog = loc(program_, "uFog");
-    meshU_.fogColor = loc(program_, "uFogColor");
-    meshU_.fogStart = loc(program_, "uFogStart");
-    meshU_.fogEnd = loc(program_, "uFogEnd");
-    meshU_.tex = loc(program_, "uTex");
-    meshU_.model = loc(program_, "uModel");
-    meshU_.color = loc(program_, "uColor");
-    meshU_.emission = loc(program_, "uEmission");
-    meshU_.metallic = loc(program_, "uMetallic");
-    meshU_.gloss = loc(program_, "uGloss");
-    meshU_.unlit = loc(program_, "uUnlit");
-    meshU_.twoSided = loc(program_, "uTwoSided");
-    meshU_.time = loc(program_, "uTime");
-    meshU_.fade = loc(program_, "uFade");
-    meshU_.texScale = loc(program_, "uTexScale");
-    meshU_.texOffset = loc(program_, "uTexOffset");
-    meshU_.skyTop = loc(program_, "uSkyTop");
-    meshU_.skyHorizon = loc(program_, "uSkyHorizon");
-    meshU_.skyGround = loc(program_, "uSkyGround");
-    meshU_.shadows = loc(program_, "uShadows");
-    meshU_.shadowMap = loc(program_, "uShadowMap");
-    meshU_.shadowTexel = loc(program_, "uShadowTexel");
-    meshU_.lightCount = loc(program_, "uLightCount");
-    meshU_.lightPos = loc(program_, "uLightPos");
-    meshU_.lightCol = loc(program_, "uLightCol");
-    meshU_.lightSpot = loc(program_, "uLightSpot");
     shadowU_.viewProj = loc(shadowProgram_, "uViewProj");
     shadowU_.model = loc(shadowProgram_, "uModel");
     particleU_.view = loc(particleProgram_, "uView");
@@ -615,8 +651,11 @@ void GlRenderer::render(int width, int height) {
     glClearColor(0.1f, 0.1f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Camera::allCameras(cameras_);
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // In depth order, equal depths as they came: an insertion sort, which (unlike std::stable_sort) takes
+    // no scratch memory each frame.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
     for (Camera* c : cameras_)
         drawCamera(*c, width, height);
 }
@@ -676,9 +715,11 @@ void GlRenderer::drawSky(const Mat4& viewRotation, const Mat4& proj, const Vec3&
     glBindTexture(GL_TEXTURE_2D, clouds_);
     glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(quadVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 
@@ -713,10 +754,12 @@ void GlRenderer::collect(const Camera& camera, const Mat4& viewProj, const Vec3&
         }
         (item.look->transparent || g->vertexAlpha ? transparent_ : opaque_).push_back(item);
     }
-    // Opaque surfaces near to far, so that hidden pixels fail the depth test before they are shaded;
-    // transparent ones far to near, so that each blends over what lies behind it.
-    std::sort(opaque_.begin(), opaque_.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    // Opaque surfaces near to far, so that hidden pixels fail the depth test before they are shaded: by
+    // the far side of their bounds, so that the wide ground the rest stands on comes after what stands on
+    // it. Transparent ones far to near, so that each blends over what lies behind it.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.distance + a.radius < b.distance + b.radius;
+    });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
     stats_.drawn += static_cast<int>(opaque_.size() + transparent_.size());
@@ -770,13 +813,22 @@ bool GlRenderer::drawShadowMap(const Vec3& eye, const Vec3& forward, const Vec3&
     return true;
 }
 
-void GlRenderer::pickLights(const Vec3& eye) {
-    static constexpr int kByQuality[QualitySettings::kCount] = {2, 2, 4, 6, 8, 8};
-    const int most = kByQuality[std::clamp(QualitySettings::qualityLevel(), 0, QualitySettings::kCount - 1)];
+void GlRenderer::pickLights(const Vec3& eye, const Mat4& viewProj) {
+    // Each lamp costs every lit pixel its share, so the lower qualities take fewer. By day lamps and head
+    // lights add little to what the sun lights (see localLightScale_): there the lower three leave them out.
+    static constexpr int kAtNight[QualitySettings::kCount] = {2, 2, 4, 6, 8, 8};
+    static constexpr int kByDay[QualitySettings::kCount] = {0, 0, 0, 6, 8, 8};
+    const int level = std::clamp(QualitySettings::qualityLevel(), 0, QualitySettings::kCount - 1);
+    const bool dark = localLightScale_ > 0.5f;
+    const int most = std::min((dark ? kAtNight : kByDay)[level], lightLimit(shadingTier(level)));
+    const Frustum view(viewProj);
     lightPick_.clear();
     for (const Light* l : Light::live()) {
         if (l->type == LightType::Directional || !l->isActiveAndEnabled() || l->intensity <= 0) continue;
-        float d = (l->transform().position() - eye).length() - l->range;
+        // A lamp whose reach misses the view lights nothing that is seen.
+        const Vec3 p = l->transform().position();
+        if (!view.sees(p, l->range)) continue;
+        float d = (p - eye).length() - l->range;
         lightPick_.emplace_back(d, l);
     }
     const size_t n = std::min(lightPick_.size(), static_cast<size_t>(most));
@@ -893,15 +945,16 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
     collect(camera, viewProj, eye);
     Mat4 lightVP;
     const bool shadows = !camera.orthographic && drawShadowMap(eye, rot * Vec3::forward(), lightDir, lightVP);
-    pickLights(eye);
+    pickLights(eye, viewProj);
 
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
+    // The sky is drawn after the opaque surfaces, on the pixels they left empty.
+    const bool skyAfter = camera.clearFlags == CameraClearFlags::Skybox;
     switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
         glClear(GL_DEPTH_BUFFER_BIT);
-        drawSky(Mat4::view({0, 0, 0}, rot), proj, -lightDir, sunColor);
         break;
     case CameraClearFlags::SolidColor:
         glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1);
@@ -919,7 +972,9 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
     Color horizon = skyColor(sky, "_HorizonColor", {0.75f, 0.82f, 0.9f, 1});
     Color ground = skyColor(sky, "_GroundColor", {0.35f, 0.33f, 0.3f, 1});
     glEnable(GL_DEPTH_TEST);
-    glUseProgram(program_);
+    const MeshProgram& program = meshPrograms_[shadingTier(QualitySettings::qualityLevel())][lightCount_];
+    meshU_ = program.u;
+    glUseProgram(program.id);
     glUniformMatrix4fv(meshU_.viewProj, 1, GL_FALSE, viewProj.m);
     glUniformMatrix4fv(meshU_.lightVP, 1, GL_FALSE, lightVP.m);
     glUniform3f(meshU_.lightDir, lightDir.x, lightDir.y, lightDir.z);
@@ -946,7 +1001,6 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(meshU_.lightCount, lightCount_);
     if (lightCount_ > 0) {
         glUniform4fv(meshU_.lightPos, lightCount_, lightPos_);
         glUniform4fv(meshU_.lightCol, lightCount_, lightCol_);
@@ -956,6 +1010,10 @@ void GlRenderer::drawCamera(Camera& camera, int width, int height) {
     glUniform1f(meshU_.time, static_cast<float>(Time::time()));
 
     drawItems(false);
+    if (skyAfter) {
+        drawSky(Mat4::view({0, 0, 0}, rot), proj, -lightDir, sunColor);
+        glUseProgram(program.id);
+    }
     drawItems(true);
     drawParticles(view, proj, camera);
     glBindVertexArray(0);

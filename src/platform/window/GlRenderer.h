@@ -2,8 +2,9 @@
 // Draws the loaded scenes with OpenGL 3.3: every camera in depth order; the meshes of active renderers
 // that fall inside its view, opaque ones front to back with back faces culled, transparent ones after them
 // back to front; per-pixel sun light with a shadow map (quality 3 and above), specular highlights and a
-// reflection of the sky that follow the material's "_Metallic" and "_Glossiness", the nearest point and
-// spot lights, emission, fog; the sky dome with its clouds and sun; particle effects as billboards.
+// reflection of the sky that follow the material's "_Metallic" and "_Glossiness" (quality 2 and above), the
+// nearest point and spot lights, emission, fog; the sky dome with its clouds and sun, on the pixels the
+// opaque surfaces left empty; particle effects as billboards.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -83,7 +84,11 @@ class GlRenderer {
     struct MeshUniforms {
         int viewProj, lightVP, lightDir, lightColor, ambient, eye, fog, fogColor, fogStart, fogEnd, tex,
             model, color, emission, metallic, gloss, unlit, twoSided, time, fade, texScale, texOffset, skyTop,
-            skyHorizon, skyGround, shadows, shadowMap, shadowTexel, lightCount, lightPos, lightCol, lightSpot;
+            skyHorizon, skyGround, shadows, shadowMap, shadowTexel, lightPos, lightCol, lightSpot;
+    };
+    struct MeshProgram {
+        unsigned id = 0;
+        MeshUniforms u{};
     };
     struct ShadowUniforms {
         int viewProj, model;
@@ -97,15 +102,22 @@ class GlRenderer {
     void drawCamera(Camera& camera, int width, int height);
     void drawSky(const Mat4& viewRotation, const Mat4& proj, const Vec3& sunDir, const Color& sunColor);
     bool drawShadowMap(const Vec3& eye, const Vec3& forward, const Vec3& lightDir, Mat4& lightViewProj);
-    void pickLights(const Vec3& eye);
+    void pickLights(const Vec3& eye, const Mat4& viewProj);
     void drawItems(bool transparent);
     void drawParticles(const Mat4& view, const Mat4& proj, const Camera& camera);
     void ensureShadowTarget(int size);
     void evictDead();
 
-    unsigned program_ = 0, skyProgram_ = 0, particleProgram_ = 0, shadowProgram_ = 0;
+    // The surface shader's tiers (see the shader's text), the quality level picks one, and a program for
+    // each number of lamps up to the tier's limit.
+    static constexpr int kShadingTiers = 3;
+    static int shadingTier(int qualityLevel) { return qualityLevel <= 1 ? 0 : qualityLevel == 2 ? 1 : 2; }
+    static int lightLimit(int tier) { return tier == 0 ? 2 : tier == 1 ? 4 : kMaxLights; }
+    static MeshUniforms meshUniforms(unsigned program);
+    MeshProgram meshPrograms_[kShadingTiers][kMaxLights + 1] = {};
+    unsigned skyProgram_ = 0, particleProgram_ = 0, shadowProgram_ = 0;
     SkyUniforms skyU_{};
-    MeshUniforms meshU_{};
+    MeshUniforms meshU_{}; // of the program in use
     ShadowUniforms shadowU_{};
     ParticleUniforms particleU_{};
     unsigned skyVao_ = 0, quadVao_ = 0, quadVbo_ = 0;
