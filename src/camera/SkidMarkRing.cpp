@@ -91,13 +91,14 @@ void SkidMarkRing::updateSkidmarksMesh() {
     uvs[v + 1] = Vec2{1, prev.Born};
     uvs[v + 2] = Vec2{0, cur.Born};
     uvs[v + 3] = Vec2{1, cur.Born};
+    // Wound to face along the normal, away from the ground: the window culls the other side.
     const int t = markIndex * 6;
     triangles[t + 0] = v;
-    triangles[t + 1] = v + 2;
-    triangles[t + 2] = v + 1;
+    triangles[t + 1] = v + 1;
+    triangles[t + 2] = v + 2;
     triangles[t + 3] = v + 2;
-    triangles[t + 4] = v + 3;
-    triangles[t + 5] = v + 1;
+    triangles[t + 4] = v + 1;
+    triangles[t + 5] = v + 3;
     meshUpdated = true;
     changedFirst = std::min(changedFirst, markIndex);
     changedLast = std::max(changedLast, markIndex);

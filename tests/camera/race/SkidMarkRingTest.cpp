@@ -67,9 +67,14 @@ TEST(SkidMarkRing, SectionsAreLiftedAndChainedAndTheFirstQuadHasNoArea) {
 
     int c = r.addSkidMark(Vec3{0, 0, 1.0f}, kUp, 1.0f, b);
     EXPECT_NEAR(quadArea(r, 2), 0.35f * 0.5f, 1e-5f);
-    const int expected[] = {8, 10, 9, 10, 11, 9};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(r.triangles[c * 6 + i], expected[i]);
+    // Both triangles face up, the side the window draws: (c − a) × (b − a) along the normal, the rule the
+    // models' front faces follow (a mark wound the other way was culled and never seen).
+    for (int k = 0; k < 2; ++k) {
+        const Vec3& ta = r.vertices[r.triangles[c * 6 + k * 3 + 0]];
+        const Vec3& tb = r.vertices[r.triangles[c * 6 + k * 3 + 1]];
+        const Vec3& tc = r.vertices[r.triangles[c * 6 + k * 3 + 2]];
+        EXPECT_GT(engine::cross(tc - ta, tb - ta).y, 0.0f) << "triangle " << k;
+    }
     // Across the mark u runs 0 to 1; v is the game time the section was laid down (0 here), which the
     // window fades the mark by.
     EXPECT_EQ(r.uvs[8 + 3], (engine::Vec2{1, 0}));
