@@ -791,8 +791,33 @@ def kit_test_scenes():
     write("tests/data/assets/scenes/PursuitHeli.json", {"scene": "PursuitHeli", "objects": heli})
 
 
+def lineup_scene():
+    """The kit's models side by side for a picture: every car template parked in a row on flat ground, the
+    helicopter held in the air behind them (its flight off)."""
+    row = ["user_car", "escape_car", "police_car"] + [t[0] for t in TRAFFIC] + ["traffic_van"]
+    objects = [
+        {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "fields": {"type": "Directional"}}]},
+        dict(ground(400), components=[{"type": "BoxCollider"}, {"type": "MeshFilter", "fields": {"mesh": "primitive:cube"}},
+                                      {"type": "MeshRenderer", "fields": {"materials": ["material:pursuit/asphalt"]}}]),
+    ]
+    for k, template in enumerate(row):
+        # driven by the computer, so that the user car's mirror camera stays off
+        objects.append(kit_car(template, template, (3.3 * (k - (len(row) - 1) / 2), 0.2, 0), yaw=-150,
+                               fields={"controlMode": "AI", **PARKED}))
+    objects.append({"name": "Helicopter", "template": "template:pursuit/helicopter", "position": [2, 5.5, 12],
+                    "rotation": [4, -130, 0], "components": [
+                        {"type": "Rigidbody", "fields": {"isKinematic": True}},
+                        {"type": "FlightHelicopter", "enabled": False}]})
+    # someone for the parked police car to be after, so that its light bar flashes
+    objects.append(plain("Suspect", (0, 0, 90), tag="Player"))
+    objects.append({"name": "Camera", "position": [0, 3.4, -14.5], "rotation": [8, 0, 0], "components": [
+        {"type": "Camera", "fields": {"fieldOfView": 55, "farClipPlane": 600, "cullingLayers": WORLD_LAYERS}}]})
+    write("tests/data/assets/scenes/PursuitLineup.json", {"scene": "PursuitLineup", "objects": objects})
+
+
 def main():
     test_scenes()
+    lineup_scene()
     meshes()
     star_sprite()
     materials()
