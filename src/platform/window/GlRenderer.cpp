@@ -494,6 +494,11 @@ void GlRenderer::shutdown() {
         if (t.id != white_) glDeleteTextures(1, &t.id);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (sceneFbo_) {
+        glDeleteFramebuffers(1, &sceneFbo_);
+        glDeleteRenderbuffers(1, &sceneColor_);
+        glDeleteRenderbuffers(1, &sceneDepth_);
+    }
     if (clouds_) glDeleteTextures(1, &clouds_);
     meshes_.clear();
     textures_.clear();
@@ -647,7 +652,19 @@ void GlRenderer::render(int width, int height) {
     ++frame_;
     if (frame_ % 120 == 0) evictDead();
     stats_ = {};
-    glViewport(0, 0, width, height);
+    // The lower qualities draw the world into a smaller picture that is stretched over the window; the
+    // widgets are drawn afterwards at the window's own size, sharp.
+    const float scale = renderScale(QualitySettings::qualityLevel());
+    int w = width, h = height;
+    targetFbo_ = 0;
+    if (scale < 1) {
+        w = std::max(1, static_cast<int>(std::lround(width * scale)));
+        h = std::max(1, static_cast<int>(std::lround(height * scale)));
+        ensureSceneTarget(w, h);
+        targetFbo_ = sceneFbo_;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glViewport(0, 0, w, h);
     glClearColor(0.1f, 0.1f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Camera::allCameras(cameras_);
@@ -657,7 +674,35 @@ void GlRenderer::render(int width, int height) {
         for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
             std::swap(cameras_[j], cameras_[j - 1]);
     for (Camera* c : cameras_)
-        drawCamera(*c, width, height);
+        drawCamera(*c, w, h);
+    if (targetFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        targetFbo_ = 0;
+    }
+    glViewport(0, 0, width, height);
+}
+
+void GlRenderer::ensureSceneTarget(int width, int height) {
+    if (sceneFbo_ && sceneWidth_ == width && sceneHeight_ == height) return;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneWidth_ = width;
+    sceneHeight_ = height;
 }
 
 void GlRenderer::drawSky(const Mat4& viewRotation, const Mat4& proj, const Vec3& sunDir,
@@ -809,7 +854,7 @@ bool GlRenderer::drawShadowMap(const Vec3& eye, const Vec3& forward, const Vec3&
         ++stats_.shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
     return true;
 }
 

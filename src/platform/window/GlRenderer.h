@@ -106,6 +106,12 @@ class GlRenderer {
     void drawItems(bool transparent);
     void drawParticles(const Mat4& view, const Mat4& proj, const Camera& camera);
     void ensureShadowTarget(int size);
+    void ensureSceneTarget(int width, int height);
+    // The share of the window's width and height the world is drawn at, by quality.
+    static float renderScale(int qualityLevel) {
+        static constexpr float kScale[] = {0.5f, 0.6f, 0.75f, 1, 1, 1};
+        return kScale[qualityLevel < 0 ? 0 : qualityLevel > 5 ? 5 : qualityLevel];
+    }
     void evictDead();
 
     // The surface shader's tiers (see the shader's text), the quality level picks one, and a program for
@@ -124,6 +130,8 @@ class GlRenderer {
     unsigned white_ = 0, clouds_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, targetFbo_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::unordered_map<const Material*, MaterialLook> looks_;
