@@ -66,6 +66,10 @@ void PhysicsWorld::createWorld() {
     broadphase_ = new btDbvtBroadphase();
     solver_ = new btSequentialImpulseConstraintSolver();
     world_ = new btDiscreteDynamicsWorld(dispatcher_, broadphase_, solver_, config_);
+    // Only moving objects have their boxes measured in a step or a query: static colliders lie asleep and
+    // are measured where code places them (placeOwnObject). Measured every step, they would never settle
+    // in the broadphase's tree of fixed objects, and every ray would walk them all among the moving ones.
+    world_->setForceUpdateAllAabbs(false);
     boxesStale_ = true;
     world_->setGravity(toBt(gravity));
 }
@@ -256,7 +260,7 @@ void PhysicsWorld::placeOwnObject(PhysicsColliderRecord& c) {
     btTransform tr(toBt(r), toBt(p));
     c.object->setWorldTransform(tr);
     c.object->setInterpolationWorldTransform(tr);
-    boxesStale_ = true;
+    if (c.object->getBroadphaseHandle()) world_->updateSingleAabb(c.object);
 }
 
 void PhysicsWorld::rebuildBody(PhysicsBodyRecord& b) {
@@ -383,9 +387,10 @@ void PhysicsWorld::resolveStructure() {
             buildShape(c);
             if (c.body && !col.isTrigger) c.body->dirty = true;
             if (c.object) {
-                if (c.shape)
+                if (c.shape) {
                     c.object->setCollisionShape(c.shape);
-                else {
+                    world_->updateSingleAabb(c.object);
+                } else {
                     world_->removeCollisionObject(c.object);
                     delete c.object;
                     c.object = nullptr;
@@ -406,6 +411,8 @@ void PhysicsWorld::resolveStructure() {
             if (col.isTrigger && c.body)
                 flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
             c.object->setCollisionFlags(flags);
+            // A trigger riding on a body moves with it every step; the rest stay put until code moves them.
+            c.object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             placeOwnObject(c);
             int group = col.isTrigger ? kTriggerGroup : kStaticGroup;
             int mask = col.isTrigger ? (c.body ? (kBodyGroup | kStaticGroup) : kBodyGroup) : kStaticMask;

@@ -1,5 +1,6 @@
 #pragma once
-// Fingerprints of collider shape fields (engine-internal): FNV-1a over the raw values.
+// Fingerprints of collider shape fields (engine-internal): FNV-1a over the raw values, a 32-bit word at a
+// time (every static collider is fingerprinted in every physics step).
 #include <cstdint>
 #include <cstring>
 
@@ -8,10 +9,11 @@ namespace engine {
 class ShapeKey {
   public:
     template <class T> ShapeKey& add(const T& v) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &v, sizeof(T));
-        for (unsigned char b : bytes)
-            h_ = (h_ ^ b) * 1099511628211ull;
+        constexpr size_t words = (sizeof(T) + 3) / 4;
+        uint32_t w[words] = {};
+        std::memcpy(w, &v, sizeof(T));
+        for (uint32_t x : w)
+            h_ = (h_ ^ x) * 1099511628211ull;
         return *this;
     }
     uint64_t value() const { return h_; }

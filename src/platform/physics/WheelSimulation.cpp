@@ -120,6 +120,9 @@ struct WheelStepState {
     Vec3 local;     // top of travel in the body's frame about its centre of mass
     int partner;    // the wheel across the axle (-1: none), for the anti-roll bar
     float antiRoll; // the pair's bar, N/m
+    // Inverse masses along the tyre's directions and the ground's normal: the bodies do not turn between
+    // the sub-steps (only their velocities change), so these hold for the whole step.
+    float kx, ky, kNormal;
 };
 
 namespace {
@@ -225,6 +228,13 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
         s.normal = toBt(normal);
         s.fwd = toBt(fwd);
         s.side = toBt(side);
+        s.kx = inverseMassAlong(body, s.r, s.rApp, s.fwd);
+        s.ky = inverseMassAlong(body, s.r, s.rApp, s.side);
+        if (s.ground) {
+            s.kx += s.ground->computeImpulseDenominator(toBt(com) + s.r, s.fwd);
+            s.ky += s.ground->computeImpulseDenominator(toBt(com) + s.r, s.side);
+        }
+        s.kNormal = inverseMassAlong(body, s.rApp, s.rApp, s.normal);
     }
     pairAcrossAxles(b.wheels, steps, n);
 
@@ -269,7 +279,7 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
             float js = s.load * h;
             if (w.compression_ > s.travel && compSpeed > 0) {
                 // Bump stop: the travel is used up; stop the compression (inelastic) and push back a little.
-                float k = inverseMassAlong(body, s.rApp, s.rApp, s.normal);
+                const float k = s.kNormal;
                 const float back = std::min(0.2f * (w.compression_ - s.travel) / h, kBumpStopSpeed);
                 if (k > 0) js += (compSpeed + back) / k;
             }
@@ -290,12 +300,7 @@ void WheelSimulation::tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const
     const btVector3 vp = body.getVelocityInLocalPoint(s.r) - groundVelocity(s, com, s.r);
     const float vx = vp.dot(s.fwd), vy = vp.dot(s.side);
     const float radius = s.radius, inertia = s.inertia;
-    float kx = inverseMassAlong(body, s.r, s.rApp, s.fwd);
-    float ky = inverseMassAlong(body, s.r, s.rApp, s.side);
-    if (s.ground) {
-        kx += s.ground->computeImpulseDenominator(toBt(com) + s.r, s.fwd);
-        ky += s.ground->computeImpulseDenominator(toBt(com) + s.r, s.side);
-    }
+    const float kx = s.kx, ky = s.ky;
     const float muX = w.forwardFriction.extremumValue * w.forwardFriction.stiffness * s.grip;
     const float muY = w.sidewaysFriction.extremumValue * w.sidewaysFriction.stiffness * s.grip;
     // Rolling resistance works on the spin like a light brake that never reverses it.
