@@ -26,12 +26,20 @@ float skidAmount(float lateralSpeed, float forwardSpeed, float wheelSurfaceSpeed
 }
 
 namespace {
+// Case-insensitive, and without a lowered copy: wheels ask every frame.
+bool containsWord(std::string_view text, std::string_view word) {
+    for (size_t i = 0; i + word.size() <= text.size(); ++i) {
+        size_t k = 0;
+        while (k < word.size() && std::tolower(static_cast<unsigned char>(text[i + k])) == word[k])
+            ++k;
+        if (k == word.size()) return true;
+    }
+    return false;
+}
+
 bool looseName(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const char* word : {"grass", "dirt", "gravel", "sand", "terrain", "runoff", "run-off"})
-        if (lower.find(word) != std::string::npos) return true;
+        if (containsWord(name, word)) return true;
     return false;
 }
 } // namespace

@@ -128,6 +128,11 @@ void ISpeed::start() {
     if (!waypoints.Waypoints && waypoints.FindWaypoint)
         waypoints.Waypoints.reset(World::instance().findComponent<WayRoad>());
     collectDamageMeshes();
+    if (Wheels.brakeParticlePerfab)
+        for (size_t i = 0; i < wheels.size() && i < Particle.size(); ++i)
+            if (!Particle[i])
+                if (engine::GameObject* model = wheels[i].wheel.get())
+                    makeWheelParticle(static_cast<int>(i), model->transform().position());
 }
 
 namespace {

@@ -239,6 +239,8 @@ class ISpeed : public engine::Component {
     void driveAfterWheels(float rpmSum, int driven);
     void engineSound();
     void wheelGround(int index, WheelComponent& w, float dt);
+    // The wheel's dust and tyre-sound object, made at start so that driving allocates nothing.
+    void makeWheelParticle(int index, const engine::Vec3& at);
     void setParticles(int index, bool on);
     void setWheelParticleSize(float size);
     engine::AudioSource* wheelSound(int index) const;

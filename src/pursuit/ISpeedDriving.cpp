@@ -211,6 +211,22 @@ void ISpeed::setWheelParticleSize(float size) {
         if (ParticleSystem* p = particlesOf(*o)) p->startSize = size;
 }
 
+void ISpeed::makeWheelParticle(int index, const Vec3& at) {
+    engine::GameObject* o = engine::World::instance().instantiate(*Wheels.brakeParticlePerfab, at,
+                                                                  engine::Quat::identity(), &transform());
+    if (!o) return;
+    o->setName("WheelParticle");
+    AudioSource* s = o->getComponent<AudioSource>();
+    if (!s) s = o->addComponent<AudioSource>();
+    s->maxDistance = 50;
+    s->spatialBlend = 1;
+    s->dopplerLevel = 5;
+    s->rolloffMode = engine::AudioRolloffMode::Custom;
+    Particle[static_cast<size_t>(index)].reset(o);
+    particleSound_[static_cast<size_t>(index)].reset(s);
+    particleSystem_[static_cast<size_t>(index)].reset(o->getComponentInChildren<ParticleSystem>(true));
+}
+
 void ISpeed::wheelGround(int index, WheelComponent& w, float dt) {
     engine::Wheel& c = *w.collider;
     engine::GameObject* model = w.wheel.get();
@@ -232,25 +248,8 @@ void ISpeed::wheelGround(int index, WheelComponent& w, float dt) {
     }
 
     if (Wheels.brakeParticlePerfab) {
-        if (!particle) {
-            // The one allocation of the driving step: the wheel's dust and tyre-sound object, made once.
-            const Vec3 at = model ? model->transform().position() : c.transform().position();
-            engine::GameObject* o = engine::World::instance().instantiate(
-                *Wheels.brakeParticlePerfab, at, engine::Quat::identity(), &transform());
-            if (o) {
-                o->setName("WheelParticle");
-                AudioSource* s = o->getComponent<AudioSource>();
-                if (!s) s = o->addComponent<AudioSource>();
-                s->maxDistance = 50;
-                s->spatialBlend = 1;
-                s->dopplerLevel = 5;
-                s->rolloffMode = engine::AudioRolloffMode::Custom;
-                particle.reset(o);
-                particleSound_[static_cast<size_t>(index)].reset(s);
-                particleSystem_[static_cast<size_t>(index)].reset(
-                    o->getComponentInChildren<ParticleSystem>(true));
-            }
-        }
+        if (!particle)
+            makeWheelParticle(index, model ? model->transform().position() : c.transform().position());
         AudioSource* sound = wheelSound(index);
         const float sideSlip = std::fabs(hit.sidewaysSlip);
         bool grounded = false;

@@ -65,10 +65,12 @@ class CountingIterator {
     const char** cursor_ = nullptr;
 };
 
+// Builds the document and records where each value starts.
 class Builder : public nlohmann::json_sax<Json> {
   public:
-    Builder(JsonDoc& doc, const char** cursor, const char* begin)
-        : doc_(doc), cursor_(cursor), begin_(begin) {}
+    Builder(Json& root, std::unordered_map<std::string, size_t>& offsets, const char** cursor,
+            const char* begin)
+        : root_(root), offsets_(offsets), cursor_(cursor), begin_(begin) {}
 
     bool null() override { return value(Json(nullptr)); }
     bool boolean(bool v) override { return value(Json(v)); }
@@ -107,9 +109,9 @@ class Builder : public nlohmann::json_sax<Json> {
     // Places v into the current container and returns where it now lives.
     Json* place(Json v, std::string& pointer) {
         if (frames_.empty()) {
-            doc_.root = std::move(v);
+            root_ = std::move(v);
             pointer = "";
-            return &doc_.root;
+            return &root_;
         }
         Frame& f = frames_.back();
         if (f.container->is_object()) {
@@ -125,7 +127,7 @@ class Builder : public nlohmann::json_sax<Json> {
     bool value(Json v) {
         std::string pointer;
         place(std::move(v), pointer);
-        doc_.offsets[pointer] = offset();
+        offsets_[pointer] = offset();
         return true;
     }
     // The parser knows a number has ended only when it has read the character after it: a number at the
@@ -135,7 +137,7 @@ class Builder : public nlohmann::json_sax<Json> {
         place(std::move(v), pointer);
         size_t at = offset();
         if (at > 0 && !std::strchr("0123456789.eE+-", begin_[at - 1])) --at;
-        doc_.offsets[pointer] = at;
+        offsets_[pointer] = at;
         return true;
     }
     bool open(Json v) {
@@ -147,7 +149,7 @@ class Builder : public nlohmann::json_sax<Json> {
         }
         std::string pointer;
         Json* where = place(std::move(v), pointer);
-        doc_.offsets[pointer] = offset();
+        offsets_[pointer] = offset();
         frames_.push_back({where, pointer, {}});
         return true;
     }
@@ -156,7 +158,8 @@ class Builder : public nlohmann::json_sax<Json> {
         return true;
     }
 
-    JsonDoc& doc_;
+    Json& root_;
+    std::unordered_map<std::string, size_t>& offsets_;
     const char** cursor_;
     const char* begin_;
     // Containers are only appended to while they are open; an array's earlier elements are never
@@ -164,9 +167,67 @@ class Builder : public nlohmann::json_sax<Json> {
     std::vector<Frame> frames_;
 };
 
+// The plain document builder with the nesting limit: the fast first reading of every file.
+class PlainBuilder {
+  public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+    explicit PlainBuilder(Json& root) : dom_(root, false) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
+    bool string(string_t& v) { return dom_.string(v); }
+    bool binary(binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return ++depth_ <= kMaxJsonDepth && dom_.start_object(n); }
+    bool key(string_t& k) { return dom_.key(k); }
+    bool end_object() {
+        --depth_;
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return ++depth_ <= kMaxJsonDepth && dom_.start_array(n); }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  private:
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    int depth_ = 0;
+};
+
+// Reads `text` with positions; false with "file:line:column: message" in error.
+bool parseTracked(const std::string& text, const std::string& file, Json& root,
+                  std::unordered_map<std::string, size_t>& offsets, std::string& error) {
+    const char* begin = text.data();
+    const char* cursor = begin;
+    Builder builder(root, offsets, &cursor, begin);
+    CountingIterator first(begin, &cursor), last(begin + text.size(), nullptr);
+    if (Json::sax_parse(first, last, &builder, nlohmann::json::input_format_t::json, true)) return true;
+    size_t line, col;
+    lineColumn(text, builder.errorOffset, line, col);
+    std::string what = builder.errorText;
+    // Keep nlohmann's explanation but drop its own "[json.exception...]" prefix and position.
+    if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
+    error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what;
+    return false;
+}
+
 } // namespace
 
 std::string JsonDoc::where(const std::string& pointer) const {
+    if (!offsetsRead) {
+        offsetsRead = true;
+        Json again;
+        std::string ignored;
+        parseTracked(text, file, again, offsets, ignored);
+    }
     std::string p = pointer;
     while (true) {
         auto it = offsets.find(p);
@@ -184,20 +245,17 @@ bool parseJsonDoc(std::string text, const std::string& file, JsonDoc& out, std::
     out.file = file;
     out.text = std::move(text);
     out.offsets.clear();
+    out.offsetsRead = false;
     out.lineStarts.clear();
     out.root = Json();
-    const char* begin = out.text.data();
-    const char* cursor = begin;
-    Builder builder(out, &cursor, begin);
-    CountingIterator first(begin, &cursor), last(begin + out.text.size(), nullptr);
-    bool ok = Json::sax_parse(first, last, &builder, nlohmann::json::input_format_t::json, true);
-    if (!ok) {
-        size_t line, col;
-        lineColumn(out.text, builder.errorOffset, line, col);
-        std::string what = builder.errorText;
-        // Keep nlohmann's explanation but drop its own "[json.exception...]" prefix and position.
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what;
+    PlainBuilder plain(out.root);
+    if (!Json::sax_parse(out.text.begin(), out.text.end(), &plain, nlohmann::json::input_format_t::json,
+                         true)) {
+        // Read again with positions for the message (and the limit on nesting).
+        out.root = Json();
+        out.offsetsRead = true;
+        if (parseTracked(out.text, file, out.root, out.offsets, error))
+            error = file + ":1:1: the file could not be read"; // not expected: the two readings agree
         return false;
     }
     if (auto it = out.root.find("generator"); out.root.is_object() && it != out.root.end() && it->is_string())

@@ -17,11 +17,14 @@ struct JsonDoc {
     std::string file;
     Json root;
     std::string text;
-    // Byte offset of each value by JSON pointer ("/objects/2/components/0/fields/Price").
-    std::unordered_map<std::string, size_t> offsets;
-
     // "file:line:column" for the deepest recorded pointer that prefixes `pointer`.
     std::string where(const std::string& pointer) const;
+
+    // Byte offset of each value by JSON pointer ("/objects/2/components/0/fields/Price"), found by reading
+    // the text again on the first `where`: most files (meshes, materials) never ask, and keeping a position
+    // per value costs more than the parse itself.
+    mutable std::unordered_map<std::string, size_t> offsets;
+    mutable bool offsetsRead = false;
 
     // Byte offsets where lines start, filled on the first `where`: a scene asks for a position per
     // reference, and scanning from the top each time grows with the square of the file.

@@ -61,7 +61,13 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::createWorld() {
     if (world_) return;
-    config_ = new btDefaultCollisionConfiguration();
+    // Bullet's default pools hold 4,096 contact manifolds and pair algorithms (4 MB, all written when made,
+    // so all resident). Beyond smaller pools Bullet takes blocks from bulletmemory, which keeps them for
+    // reuse: a scene with more touching pairs pays a few allocations once, not every frame.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config_ = new btDefaultCollisionConfiguration(pools);
     dispatcher_ = new btCollisionDispatcher(config_);
     broadphase_ = new btDbvtBroadphase();
     solver_ = new btSequentialImpulseConstraintSolver();

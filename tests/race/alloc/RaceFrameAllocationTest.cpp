@@ -1,16 +1,19 @@
-// Steady frames of a race (the player's car on the autopilot, five opponents, skid marks, the HUD and the
-// nitro) allocate nothing on the heap: counted with a replaced operator new.
+// Steady frames of a race (the player's car on the autopilot, five opponents, skid marks, the HUD, the
+// nitro and a recovery of the player's car) allocate nothing on the heap: counted with a replaced operator
+// new over 3,000 frames.
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
 
 #include "GameDriver.h"
+#include "camera/SkidmarksJadid.h"
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/AiDriver.h"
+#include "platform/vehicle/VehicleRecovery.h"
 #include "race/StartGame.h"
 #include "race/TouchHold.h"
 
@@ -53,12 +56,25 @@ TEST(RaceAllocation, SteadyRaceFramesAllocateNothing) {
         GameLoop::frame(testsupport::kFrameDt); // warm-up: routines done, marks mesh sized
     nitro->getComponent<TouchHold>()->Press();
 
+    auto* recovery = car->getComponent<VehicleRecovery>();
+    ASSERT_NE(recovery, nullptr);
+    auto* marks = World::instance().findComponent<SkidmarksJadid>();
+    ASSERT_NE(marks, nullptr);
+    const int marksBefore = marks->markIndex();
+
     testsupport::startCounting();
-    for (int i = 0; i < 600; ++i)
+    bool recovered = false;
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 1000) recovery->Recover(); // the screen fades, the car is put back on the road
         GameLoop::frame(testsupport::kFrameDt);
+        recovered = recovered || recovery->recovering();
+    }
     testsupport::stopCounting();
     EXPECT_EQ(testsupport::counted(), 0);
-    EXPECT_FALSE(raceStart()->FinishTimer); // still racing
+    EXPECT_TRUE(recovered);
+    EXPECT_FALSE(recovery->recovering());
+    EXPECT_NE(marks->markIndex(), marksBefore); // the cars laid skid marks meanwhile
+    EXPECT_FALSE(raceStart()->FinishTimer);     // still racing
     engine::GameLoop::resetAll();
     GameLoop::shutdown();
 }
