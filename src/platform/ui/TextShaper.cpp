@@ -122,10 +122,11 @@ ShapedLine TextShaper::shape(std::string_view utf8) const {
     }
     // Reorder the runs for display: from the highest level down to the lowest odd one, every stretch of
     // runs at that level or above is reversed.
-    FriBidiLevel high = 0, lowOdd = 255;
+    // FriBidiLevel is a signed char: count in int, or 255 would read as -1.
+    int high = 0, lowOdd = 255;
     for (const Run& r : runs) {
-        high = std::max(high, r.level);
-        if (r.level % 2) lowOdd = std::min(lowOdd, r.level);
+        high = std::max(high, int{r.level});
+        if (r.level % 2) lowOdd = std::min(lowOdd, int{r.level});
     }
     for (int lv = high; lv >= lowOdd && lv > 0; --lv)
         for (size_t i = 0; i < runs.size();) {
