@@ -402,22 +402,27 @@ def shape_facts(shape, fit=None):
     return stretch_facts(facts, s.fit.scale) if s.fit.stretched() else facts
 
 
-def wheel_meshes():
-    """The tyre of the cars' size lying on its side (axle along x), and unit cylinders for the hubs, the
-    rims' parts and the garage's turntable."""
-    out = {}
+def tyre_tread(r, w, inner, sides):
+    """A rounded tread of radius r and width w lying on its side (axle along x), from `inner` × r out."""
     tyre = glb.Builder()
-    # a rounded tread: the profile's points (distance along the axle, radius)
-    r, w = WHEEL_R, TYRE_WIDTH
-    profile = [(-w / 2, r * 0.72), (-w / 2, r * 0.9), (-w / 2 + 0.02, r * 0.98), (-w / 2 + 0.05, r),
-               (w / 2 - 0.05, r), (w / 2 - 0.02, r * 0.98), (w / 2, r * 0.9), (w / 2, r * 0.72)]
-    sides = 32
+    # the profile's points: distance along the axle, radius
+    profile = [(-w / 2, r * inner), (-w / 2, r * 0.9), (-w / 2 + 0.02, r * 0.98), (-w / 2 + 0.05, r),
+               (w / 2 - 0.05, r), (w / 2 - 0.02, r * 0.98), (w / 2, r * 0.9), (w / 2, r * inner)]
     rows = []
     for i in range(sides + 1):
         ang = 2 * math.pi * i / sides
         rows.append([(x, rr * math.cos(ang), rr * math.sin(ang)) for x, rr in profile])
     base, tris = tyre.grid(rows)
     tyre.add_smooth(base, tris, lambda p: (0.0, p[1], p[2]))
+    return tyre
+
+
+def wheel_meshes():
+    """The tyre of the cars' size lying on its side (axle along x), and unit cylinders for the hubs, the
+    rims' parts and the garage's turntable."""
+    out = {}
+    r, w, sides = WHEEL_R, TYRE_WIDTH, 32
+    tyre = tyre_tread(r, w, 0.72, sides)
     # the side walls' inner face closes on the hub
     for x in (-w / 2, w / 2):
         for i in range(sides):

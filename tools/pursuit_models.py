@@ -101,17 +101,8 @@ def light_bar(m):
 
 def wheel():
     """The kit's tyre (axle along x) and its hub, to the wheels' size."""
-    tyre = glb.Builder()
-    r, w = WHEEL_R, WHEEL_WIDTH
-    profile = [(-w / 2, r * 0.7), (-w / 2, r * 0.9), (-w / 2 + 0.02, r * 0.98), (-w / 2 + 0.05, r),
-               (w / 2 - 0.05, r), (w / 2 - 0.02, r * 0.98), (w / 2, r * 0.9), (w / 2, r * 0.7)]
-    sides = 28
-    rows = []
-    for i in range(sides + 1):
-        a = 2 * math.pi * i / sides
-        rows.append([(x, rr * math.cos(a), rr * math.sin(a)) for x, rr in profile])
-    base, tris = tyre.grid(rows)
-    tyre.add_smooth(base, tris, lambda p: (0.0, p[1], p[2]))
+    r, w, sides = WHEEL_R, WHEEL_WIDTH, 28
+    tyre = car_models.tyre_tread(r, w, 0.7, sides)
     hub = glb.Builder()
     hub.cylinder((0, 0, 0), r * 0.7, w * 0.9, axis="x", sides=sides)
     # five spokes' worth of dark holes on either face read as a rim when the wheel turns
