@@ -20,6 +20,24 @@ void BM_SceneLoad(benchmark::State& state, const char* scene) {
         state.ResumeTiming();
     }
 }
+// The menu as a player coming back from a race finds it: the track's files were the last ones read.
+void BM_MenuAfterRace(benchmark::State& state) {
+    engine::Log::setEcho(false);
+    engine::GameOptions options;
+    options.prefsPath = ":memory:";
+    engine::GameLoop::configure(options);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!engine::GameLoop::boot("Track1")) return state.SkipWithError("the race did not load");
+        engine::GameLoop::resetAll();
+        state.ResumeTiming();
+        if (!engine::GameLoop::boot("Menu")) return state.SkipWithError("the menu did not load");
+        state.PauseTiming();
+        engine::GameLoop::resetAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MenuAfterRace)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SceneLoad, Menu, "Menu")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SceneLoad, Track1, "Track1")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SceneLoad, Track2, "Track2")->Unit(benchmark::kMillisecond);

@@ -279,6 +279,21 @@ void CarSelect::ConfirmCarGem() {
 
 // ------------------------------------------------------------------ dressing
 
+const CarSelect::SavedDressing& CarSelect::savedDressing(int car) {
+    const uint64_t revision = prefs().revision();
+    if (saved_.revision == revision && saved_.car == car) return saved_;
+    saved_.revision = revision;
+    saved_.car = car;
+    saved_.spoiler = prefs().getInt(Key::car(car, progress::kLastSpoiler));
+    saved_.rims = prefs().getInt(Key::car(car, progress::kLastRims));
+    saved_.front = prefs().getFloat(Key::car(car, progress::kSusF));
+    saved_.rear = prefs().getFloat(Key::car(car, progress::kSusR));
+    saved_.plate = prefs().peekString(Key::car(car, progress::kPelak));
+    return saved_;
+}
+
+// Runs every frame: each read of the saved dressing sees the store as it is at that point (the spoiler's
+// and rims' own saves come in between).
 void CarSelect::CutomizeCar(GameObject* Car) {
     const auto* d = Car ? Car->getComponent<WheelColliderSelector>() : nullptr;
     if (!d) return;
@@ -287,17 +302,16 @@ void CarSelect::CutomizeCar(GameObject* Car) {
     for (auto& w : WheelsSuspention)
         garage::setBrakeTorque(w.get(), kShownCarBrake);
     if (CustomStore) {
-        CustomStore->SpoilerBuy(prefs().getInt(Key::car(i, progress::kLastSpoiler)));
-        CustomStore->RimsBuy(prefs().getInt(Key::car(i, progress::kLastRims)));
+        CustomStore->SpoilerBuy(savedDressing(i).spoiler);
+        CustomStore->RimsBuy(savedDressing(i).rims);
     }
-    const float front = prefs().getFloat(Key::car(i, progress::kSusF));
-    if (front != 0) AllSuspention(front, prefs().getFloat(Key::car(i, progress::kSusR)));
+    if (const SavedDressing& s = savedDressing(i); s.front != 0) AllSuspention(s.front, s.rear);
     World& world = World::instance();
     GameObject* plate = world.find("PlakMashin");
     GameObject* plate2 = world.find("PlakMashin2");
     AsliPelak.reset(plate ? plate->getComponent<Text>() : nullptr);
     AsliPelak2.reset(plate2 ? plate2->getComponent<Text>() : nullptr);
-    const std::string_view text = prefs().peekString(Key::car(i, progress::kPelak));
+    const std::string_view text = savedDressing(i).plate;
     // The plate field shows the car's saved plate too, except while the player is typing a new one.
     if (engine::InputField* field = PelakMatn.get();
         field && engine::EventSystem::editing() != field && field->text() != text)

@@ -3,8 +3,10 @@
 // purchase, the saved dressing of the shown car (spoiler, rims, suspension, plate), the plate input, the
 // camera steps, and the first-run set-up of the saved progress. Kept across scene loads: a drive scene
 // builds the chosen car from `Cars[CarIndex]` and points `CurrentCar` at it.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -71,6 +73,17 @@ class CarSelect : public engine::Component {
     void update() override;
 
   private:
+    // The dressing saved for the car on show, as last read: read again when the saved progress changed.
+    struct SavedDressing {
+        uint64_t revision = UINT64_MAX;
+        int car = -1;
+        int spoiler = 0, rims = 0;
+        float front = 0, rear = 0; // suspension distances; front 0: none saved
+        std::string_view plate;    // valid while the revision holds
+    };
+    const SavedDressing& savedDressing(int car);
+    SavedDressing saved_;
+
     engine::Routine redress();
     void showCar();
     void refreshArrows();

@@ -2,6 +2,8 @@
 // The garage shop on "CustmizeTool": the wallet (coins, gems, fuel with their labels and pop-ups), the
 // rim and spoiler catalogues, paint and stickers, the garage backdrops, tuning and the suspension buy.
 // Kept across scene loads so that a drive scene can dress its car from the same catalogues.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +140,12 @@ class CustomStore : public engine::Component {
     int carIndex() const;
     // Rim sets and spoilers share one shelf's purchase path (CustomStoreParts.cpp).
     struct PartShelf;
+    // The last save of the item on show (car, fitted and last entry) and the store's revision after it.
+    struct SavedShow {
+        uint64_t revision = UINT64_MAX;
+        int car = -1, fitted = -1, last = -1;
+    };
+    SavedShow rimSaved_, spoilerSaved_;
     PartShelf rimShelf();
     PartShelf spoilerShelf();
     void showPart(const PartShelf& shelf, int i); // the item on show: price or installed mark; saved if owned
@@ -145,6 +153,28 @@ class CustomStore : public engine::Component {
     void confirmPart(const PartShelf& shelf);
     void checkShelf(const PartShelf& shelf); // the owned flags of the car on show
     void coinCheck(const PartShelf& shelf);
+    // What the saved paint of the car on show is made from: a palette material and its shader, or a sticker.
+    enum class SavedPaint { None, Gloss, Metal, Farsel, Sticker };
+    struct PaintSource {
+        const engine::Material* material = nullptr;
+        const engine::Shader* shader = nullptr;
+        const engine::Texture* sticker = nullptr;
+        bool operator==(const PaintSource&) const = default;
+    };
+    PaintSource paintSource(SavedPaint kind, int index) const;
+    // The body as the last full paint left it, with what that paint read.
+    struct PaintMemo {
+        std::shared_ptr<engine::Material> body;
+        uint64_t bodyVersion = 0;
+        uint64_t revision = 0; // of the saved progress
+        int car = -1;
+        SavedPaint kind = SavedPaint::None;
+        int index = 0;
+        PaintSource source;
+        uint64_t sourceVersion = 0;
+        std::array<std::shared_ptr<const void>, 2> kept;
+    };
+    PaintMemo paintMemo_;
     // Which catalogue entry each fitted instance was made from, so that re-dressing the car with the
     // same item every frame keeps the instance instead of making a new one.
     int fittedRims_[4] = {-1, -1, -1, -1};

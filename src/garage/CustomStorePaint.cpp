@@ -69,25 +69,92 @@ void CustomStore::StickerApply(int i) {
     prefs().setString(Key::car(car, progress::kColorKind), progress::kStickerKind);
 }
 
+CustomStore::PaintSource CustomStore::paintSource(SavedPaint kind, int index) const {
+    auto entry = [index](const auto& list) {
+        return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].get()
+                                                                      : nullptr;
+    };
+    switch (kind) {
+    case SavedPaint::Gloss:
+        return {entry(Mats2), ProCar.get()};
+    case SavedPaint::Metal:
+        return {entry(Mats3), ProCar.get()};
+    case SavedPaint::Farsel:
+        return {entry(Mats), FarlesShader.get()};
+    case SavedPaint::Sticker:
+        return {nullptr, nullptr, entry(Stickers)};
+    case SavedPaint::None:
+        break;
+    }
+    return {};
+}
+
 void CustomStore::ColorFirstCheck() {
     CarBody = bodyOf(World::instance().findWithTag("Player"));
     if (!CarBody) return;
     const int car = carIndex();
+    // Painting an unchanged body again from the same saved values and palette entry changes nothing.
+    PaintMemo& m = paintMemo_;
+    if (m.body == CarBody && m.bodyVersion == CarBody->version() && m.revision == prefs().revision() &&
+        m.car == car && m.source == paintSource(m.kind, m.index) &&
+        (!m.source.material || m.sourceVersion == m.source.material->version()))
+        return;
     // Only the kind decides in practice: the index keys read 0 when missing.
     const std::string_view kind = prefs().peekString(Key::car(car, progress::kColorKind));
-    if (prefs().getInt(Key::car(car, progress::kMats2)) >= 0 && kind == progress::kGlossColor)
-        Glosscolor(prefs().getInt(Key::car(car, progress::kMats2)));
-    else if (prefs().getInt(Key::car(car, progress::kMats3)) >= 0 && kind == progress::kMetalColor)
-        Metalcolor(prefs().getInt(Key::car(car, progress::kMats3)));
-    else if (prefs().getInt(Key::car(car, progress::kMats)) >= 0 && kind == progress::kFarselColor)
-        Farselcolor(prefs().getInt(Key::car(car, progress::kMats)));
-    else if (prefs().getInt(Key::car(car, progress::kSticker)) >= 0 && kind == progress::kStickerKind)
-        StickerApply(prefs().getInt(Key::car(car, progress::kSticker)));
+    m.kind = SavedPaint::None;
+    if (prefs().getInt(Key::car(car, progress::kMats2)) >= 0 && kind == progress::kGlossColor) {
+        m.index = garage::indexOrDefault(prefs().getInt(Key::car(car, progress::kMats2)), Mats2.size(),
+                                         "Gloss colour");
+        m.kind = SavedPaint::Gloss;
+        Glosscolor(m.index);
+    } else if (prefs().getInt(Key::car(car, progress::kMats3)) >= 0 && kind == progress::kMetalColor) {
+        m.index = garage::indexOrDefault(prefs().getInt(Key::car(car, progress::kMats3)), Mats3.size(),
+                                         "Metal colour");
+        m.kind = SavedPaint::Metal;
+        Metalcolor(m.index);
+    } else if (prefs().getInt(Key::car(car, progress::kMats)) >= 0 && kind == progress::kFarselColor) {
+        m.index = garage::indexOrDefault(prefs().getInt(Key::car(car, progress::kMats)), Mats.size(),
+                                         "Farsel colour");
+        m.kind = SavedPaint::Farsel;
+        Farselcolor(m.index);
+    } else if (prefs().getInt(Key::car(car, progress::kSticker)) >= 0 && kind == progress::kStickerKind) {
+        m.index = garage::indexOrDefault(prefs().getInt(Key::car(car, progress::kSticker)), Stickers.size(),
+                                         "Sticker");
+        m.kind = SavedPaint::Sticker;
+        StickerApply(m.index);
+    }
     // The saved finish goes on after the palette copy, so it wins over the palette's own values.
     const float metallic = prefs().getFloat(Key::car(car, progress::kMetalic));
     if (metallic > -1 && CarBody->getFloat("_Metallic") != metallic) CarBody->setFloat("_Metallic", metallic);
     const float gloss = prefs().getFloat(Key::car(car, progress::kGloss));
     if (gloss > -1 && CarBody->getFloat("_Glossiness") != gloss) CarBody->setFloat("_Glossiness", gloss);
+    m.body = CarBody;
+    m.bodyVersion = CarBody->version();
+    m.revision = prefs().revision();
+    m.car = car;
+    m.source = paintSource(m.kind, m.index);
+    m.sourceVersion = m.source.material ? m.source.material->version() : 0;
+    // Held so that a new asset cannot take the address of one the memo compares with.
+    const auto at = [&m](const auto& list) {
+        return std::shared_ptr<const void>(list[static_cast<size_t>(m.index)]);
+    };
+    switch (m.source.material || m.source.sticker ? m.kind : SavedPaint::None) {
+    case SavedPaint::Gloss:
+        m.kept = {at(Mats2), ProCar};
+        break;
+    case SavedPaint::Metal:
+        m.kept = {at(Mats3), ProCar};
+        break;
+    case SavedPaint::Farsel:
+        m.kept = {at(Mats), FarlesShader};
+        break;
+    case SavedPaint::Sticker:
+        m.kept = {at(Stickers), nullptr};
+        break;
+    case SavedPaint::None:
+        m.kept = {};
+        break;
+    }
 }
 
 void CustomStore::ColorDetailSaver() {

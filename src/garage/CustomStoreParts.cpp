@@ -23,6 +23,11 @@ PrefsStore& prefs() {
 // The wheel meshes in the order front left, rear left, front right, rear right.
 constexpr std::string_view kTyreNames[4] = {"tire_fl11", "tire_rl11", "tire_fr11", "tire_rr11"};
 
+// Setting the scale a transform already has would still mark its whole subtree as moved.
+void setLocalScale(GameObject& o, const Vec3& scale) {
+    if (o.transform().localScale() != scale) o.transform().setLocalScale(scale);
+}
+
 void setRendererEnabled(GameObject& o, bool enabled) {
     if (auto* r = o.getComponent<MeshRenderer>()) r->setEnabled(enabled);
 }
@@ -51,12 +56,13 @@ struct CustomStore::PartShelf {
     Ref<Button>& buy;
     int& last;
     std::string_view fittedKey, lastKey, ownedKey;
+    SavedShow& saved;
 };
 
 CustomStore::PartShelf CustomStore::rimShelf() {
-    return {"Rim set",          Rims.size(), RimsPrice, RimsLock,        RimsTxtPrice,
-            RimsCoinPrice,      RimBuy,      LastRims,  progress::kRims, progress::kLastRims,
-            progress::kRimsLock};
+    return {"Rim set",           Rims.size(), RimsPrice, RimsLock,        RimsTxtPrice,
+            RimsCoinPrice,       RimBuy,      LastRims,  progress::kRims, progress::kLastRims,
+            progress::kRimsLock, rimSaved_};
 }
 
 CustomStore::PartShelf CustomStore::spoilerShelf() {
@@ -70,7 +76,8 @@ CustomStore::PartShelf CustomStore::spoilerShelf() {
             LastSpoiler,
             progress::kSpoiler,
             progress::kLastSpoiler,
-            progress::kSpoilerLock};
+            progress::kSpoilerLock,
+            spoilerSaved_};
 }
 
 void CustomStore::showPart(const PartShelf& shelf, int i) {
@@ -79,9 +86,14 @@ void CustomStore::showPart(const PartShelf& shelf, int i) {
     showPrice(shelf.priceLabel, shelf.coinIcon, shelf.buy.get(), Coin, garage::entryOr(shelf.prices, i),
               owned);
     if (owned == 1) {
-        prefs().setInt(Key::car(car, shelf.fittedKey), CS);
         shelf.last = i;
+        // The garage shows the same item every frame: the store already holds it unless it changed since.
+        SavedShow& saved = shelf.saved;
+        if (saved.revision == prefs().revision() && saved.car == car && saved.fitted == CS && saved.last == i)
+            return;
+        prefs().setInt(Key::car(car, shelf.fittedKey), CS);
         prefs().setInt(Key::car(car, shelf.lastKey), i);
+        saved = {prefs().revision(), car, CS, i};
     }
 }
 
@@ -149,7 +161,7 @@ void CustomStore::RimsBuy(int i) {
             if (!keep && fitted) world.destroy(fitted);
             if (car >= 0 && static_cast<size_t>(car) < RimsSize.size()) {
                 float s = RimsSize[static_cast<size_t>(car)];
-                tyre->transform().setLocalScale({s, s, s});
+                setLocalScale(*tyre, {s, s, s});
             }
             if (keep) continue;
             GameObject* rim =
@@ -166,7 +178,7 @@ void CustomStore::RimsBuy(int i) {
             GameObject* tyre = Tyres[w].get();
             if (!tyre) continue;
             setRendererEnabled(*tyre, true);
-            tyre->transform().setLocalScale(Vec3::one());
+            setLocalScale(*tyre, Vec3::one());
             for (Transform* child : tyre->transform().children())
                 child->gameObject().setActive(true);
             if (CurR[w]) world.destroy(CurR[w].get());

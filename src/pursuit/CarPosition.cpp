@@ -26,13 +26,22 @@ void CarPosition::start() {
     Post.reserve(4);
 }
 
+namespace {
+// The last of the car's "Way" objects still alive, or null.
+GameObject* lastWay(const ISpeed& s) {
+    const auto& ways = s.waypoints.waypoints2;
+    for (auto it = ways.rbegin(); it != ways.rend(); ++it)
+        if (GameObject* way = it->get()) return way;
+    return nullptr;
+}
+} // namespace
+
 float CarPosition::aiDistance(const engine::Ref<GameObject>& car, float d) const {
     if (!car) return 99999;
     ISpeed* s = car->getComponent<ISpeed>();
     if (!s) return d;
-    const engine::Vec3 p = car->transform().position();
-    for (const auto& way : s->waypoints.waypoints2)
-        if (way) d = engine::distance(way->transform().position(), p);
+    if (GameObject* way = lastWay(*s))
+        return engine::distance(way->transform().position(), car->transform().position());
     return d;
 }
 
@@ -51,8 +60,8 @@ void CarPosition::update() {
             const engine::Vec3 p = Player->transform().position();
             GameObject* closest = s->waypoints.closest.get();
             float toClosest = closest ? engine::distance(closest->transform().position(), p) : 0;
-            for (const auto& way : s->waypoints.waypoints2)
-                if (way) PlayerDistance = engine::distance(way->transform().position(), p) + toClosest;
+            if (GameObject* way = lastWay(*s))
+                PlayerDistance = engine::distance(way->transform().position(), p) + toClosest;
         }
     } else {
         Player.reset(engine::World::instance().findWithTag("Player"));

@@ -81,7 +81,17 @@ void ISpeed::awake() {
         c->sidewaysFriction.stiffness = Setting.stiffness;
     }
     if (Particle.size() != 4) Particle.resize(4);
-    found_.reserve(64);
+    // What the car needs later is made now, so that a car taken from a spawner's pool starts and drives
+    // without allocating: the dent meshes' own copies, the wheels' dust objects, room for the route's list.
+    collectDamageMeshes();
+    if (Wheels.brakeParticlePerfab)
+        for (size_t i = 0; i < wheels.size() && i < Particle.size(); ++i)
+            if (!Particle[i])
+                if (engine::GameObject* model = wheels[i].wheel.get())
+                    makeWheelParticle(static_cast<int>(i), model->transform().position());
+    World::instance().findAllWithTag("Way", found_);
+    waypoints.waypoints2.reserve(found_.size());
+    found_.clear();
 }
 
 WheelComponent ISpeed::SetWheelComponent(GameObject* wheel, float maxSteer, bool drive, float /*pos_y*/) {
@@ -127,12 +137,6 @@ void ISpeed::start() {
     FindClosestWay();
     if (!waypoints.Waypoints && waypoints.FindWaypoint)
         waypoints.Waypoints.reset(World::instance().findComponent<WayRoad>());
-    collectDamageMeshes();
-    if (Wheels.brakeParticlePerfab)
-        for (size_t i = 0; i < wheels.size() && i < Particle.size(); ++i)
-            if (!Particle[i])
-                if (engine::GameObject* model = wheels[i].wheel.get())
-                    makeWheelParticle(static_cast<int>(i), model->transform().position());
 }
 
 namespace {

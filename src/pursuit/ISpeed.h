@@ -239,7 +239,7 @@ class ISpeed : public engine::Component {
     void driveAfterWheels(float rpmSum, int driven);
     void engineSound();
     void wheelGround(int index, WheelComponent& w, float dt);
-    // The wheel's dust and tyre-sound object, made at start so that driving allocates nothing.
+    // The wheel's dust and tyre-sound object, made at awake so that starting and driving allocate nothing.
     void makeWheelParticle(int index, const engine::Vec3& at);
     void setParticles(int index, bool on);
     void setWheelParticleSize(float size);

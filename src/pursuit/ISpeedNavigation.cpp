@@ -1,5 +1,6 @@
 // Route following, obstacle rays and the police chase of a computer-driven kit car: they only set the
 // driving demands that the driving step turns into motion.
+#include <algorithm>
 #include <limits>
 
 #include "platform/core/Log.h"
@@ -49,17 +50,25 @@ void applyDemands(ISpeed& s, const nav::Demands& d) {
 void ISpeed::FindClosestWay() {
     found_.clear();
     engine::World::instance().findAllWithTag("Way", found_);
-    waypoints.waypoints2.clear();
+    // A police car not chasing looks again every frame; the list is rebuilt only when the route changed.
+    auto& listed = waypoints.waypoints2;
+    if (!std::equal(
+            found_.begin(), found_.end(), listed.begin(), listed.end(),
+            [](engine::GameObject* a, const engine::Ref<engine::GameObject>& b) { return a == b.get(); }))
+        listed.assign(found_.begin(), found_.end());
     const Vec3 me = transform().position();
     waypoints.distance = std::numeric_limits<float>::infinity();
+    engine::GameObject* closest = nullptr;
     for (engine::GameObject* way : found_) {
-        waypoints.waypoints2.emplace_back(way);
         const float sq = (way->transform().position() - me).sqrLength();
         if (sq < waypoints.distance) {
-            waypoints.closest.reset(way);
+            closest = way;
             waypoints.distance = sq;
-            waypoints.currentWaypoint = way->transform().siblingIndex();
         }
+    }
+    if (closest) {
+        waypoints.closest.reset(closest);
+        waypoints.currentWaypoint = closest->transform().siblingIndex();
     }
 }
 
@@ -86,14 +95,16 @@ void ISpeed::obstacleRays() {
     const Vec3 o = center.position();
     const Vec3 f = center.forward();
     const float length = nav::rayLength(info.speed);
-    engine::RaycastHit hit;
-    const engine::Rigidbody* self = carBody.get();
-    auto cast = [&](const Vec3& dir, float len) {
-        return engine::Physics::raycastIgnoring(self, o, dir, len, Setting.HitLayer, hit);
-    };
+    const Vec3 up = transform().up();
+    // Ahead, then to the right and to the left at half the length.
+    const Vec3 directions[3] = {f, engine::Quat::angleAxis(-nav::kSideRayAngle, up) * f,
+                                engine::Quat::angleAxis(nav::kSideRayAngle, up) * f};
+    const float lengths[3] = {length, length / 2, length / 2};
+    bool hits[3];
+    engine::Physics::raycastFanIgnoring(carBody.get(), o, directions, lengths, Setting.HitLayer, hits);
 
     nav::Demands d = demandsOf(*this);
-    const bool ahead = cast(f, length);
+    const bool ahead = hits[0];
     nav::frontRay(ahead, d, waypoints.stuck, Setting.carPowerF, Setting.carPowerR);
     info.FrontRay = ahead;
     if (engine::AudioSource* horn = Sounds.Horn.get()) {
@@ -101,9 +112,8 @@ void ISpeed::obstacleRays() {
         engine::GameObject& hornObject = horn->gameObject();
         if (&hornObject != &gameObject() && hornObject.activeSelf() != ahead) hornObject.setActive(ahead);
     }
-    const Vec3 up = transform().up();
-    const bool hitR = cast(engine::Quat::angleAxis(-nav::kSideRayAngle, up) * f, length / 2);
-    const bool hitL = cast(engine::Quat::angleAxis(nav::kSideRayAngle, up) * f, length / 2);
+    const bool hitR = hits[1];
+    const bool hitL = hits[2];
     nav::sideRays(hitR, hitL, d);
     applyDemands(*this, d);
 }

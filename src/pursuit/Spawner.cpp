@@ -8,7 +8,44 @@
 namespace pursuit {
 
 void Spawner::start() {
+    fillPool();
     startRoutine(spawn());
+}
+
+void Spawner::fillPool() {
+    pool_.clear();
+    const int each = CountMax - Count;
+    if (each <= 0) return;
+    pool_.reserve(Templates.size());
+    for (const auto& from : Templates) {
+        if (!from) continue;
+        Waiting& w = pool_.emplace_back();
+        w.from = from.get();
+        w.cars.reserve(static_cast<size_t>(each));
+        for (int i = 0; i < each; ++i) {
+            engine::GameObject* car =
+                engine::World::instance().instantiate(*from, {0, 0, 0}, engine::Quat::identity());
+            if (!car) break;
+            w.cars.emplace_back(car);
+        }
+    }
+    // Switched off only once all are made: every list that holds live cars (physics, particles, sounds)
+    // has had room for all of them at once, so switching them on again later takes no new room.
+    for (Waiting& w : pool_)
+        for (auto& car : w.cars)
+            if (car) car->setActive(false);
+}
+
+engine::GameObject* Spawner::takeFromPool(const engine::PrefabAsset* from) {
+    for (Waiting& w : pool_) {
+        if (w.from != from) continue;
+        while (!w.cars.empty()) {
+            engine::GameObject* car = w.cars.back().get();
+            w.cars.pop_back();
+            if (car) return car;
+        }
+    }
+    return nullptr;
 }
 
 engine::Routine Spawner::spawn() {
@@ -29,7 +66,12 @@ engine::Routine Spawner::spawn() {
         }
         float x = static_cast<float>(engine::Random::range(-Range, Range));
         float z = static_cast<float>(engine::Random::range(-Range, Range));
-        engine::World::instance().instantiate(*chosen, {x, 0, z}, engine::Quat::identity());
+        if (engine::GameObject* car = takeFromPool(chosen.get())) {
+            car->transform().setPositionAndRotation({x, 0, z}, engine::Quat::identity());
+            car->setActive(true);
+        } else {
+            engine::World::instance().instantiate(*chosen, {x, 0, z}, engine::Quat::identity());
+        }
         ++Count;
     }
 }

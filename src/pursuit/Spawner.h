@@ -1,11 +1,13 @@
 #pragma once
 // Drops cars into the scene: every Time seconds a random template at a random spot within Range of the
-// origin, until CountMax cars have appeared.
+// origin, until CountMax cars have appeared. The cars are made at start, CountMax of each template, and
+// wait switched off; a spawn places one and switches it on (made then only when the pool has run dry).
 #include <memory>
 #include <vector>
 
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace pursuit {
 
@@ -21,6 +23,15 @@ class Spawner : public engine::Component {
 
   private:
     engine::Routine spawn();
+    void fillPool();
+    // A waiting car made from the template, or null when none is left.
+    engine::GameObject* takeFromPool(const engine::PrefabAsset* from);
+
+    struct Waiting {
+        const engine::PrefabAsset* from = nullptr;
+        std::vector<engine::Ref<engine::GameObject>> cars;
+    };
+    std::vector<Waiting> pool_;
 };
 
 } // namespace pursuit

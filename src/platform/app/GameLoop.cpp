@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/loading/LoadingScreen.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderGlobals.h"
 #include "platform/ui/EventSystem.h"
 
@@ -29,6 +30,7 @@ void GameLoop::configure(const GameOptions& options) {
     for (const auto& [k, v] : options.settings)
         Settings::set(k, v);
     Application::setHeadless(options.headless);
+    Mesh::setLoadDrawingData(!options.headless);
 
     std::string prefs = options.prefsPath;
     if (prefs.empty()) prefs = Settings::get("prefs_path");

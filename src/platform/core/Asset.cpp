@@ -88,9 +88,20 @@ bool AssetDatabase::parseReference(std::string_view text, std::string& kind, std
 bool readTextFile(const std::filesystem::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    // A plain file is read into storage of its size: a stream buffer that doubles and a copy out of it
+    // would hold three times a 1.4 MB model while it loads.
+    std::error_code ec;
+    const uintmax_t size =
+        std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    if (ec || size == 0) {
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        out = ss.str();
+        return true;
+    }
+    out.resize(static_cast<size_t>(size));
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    out.resize(static_cast<size_t>(in.gcount()));
     return true;
 }
 
@@ -112,6 +123,7 @@ const AssetKindRegistrar templates("template",
                                        auto doc = std::make_shared<JsonDoc>();
                                        if (!parseJsonDoc(std::move(text), path->string(), *doc, error))
                                            return nullptr;
+                                       doc->releaseText();
                                        auto prefab = std::make_shared<PrefabAsset>();
                                        const Json* root = &doc->root;
                                        if (root->is_object() && root->contains("object"))

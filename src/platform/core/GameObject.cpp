@@ -70,6 +70,8 @@ void Transform::setSiblingIndex(int index) {
 
 void Transform::markChanged() {
     hasChanged = true;
+    known_ = 0;
+    if (watchers_) ++watchedChanges_;
     for (auto* c : children_)
         c->markChanged();
 }
@@ -88,16 +90,22 @@ void Transform::setLocalScale(const Vec3& s) {
 }
 
 Vec3 Transform::position() const {
+    if (known_ & kWorldPosition) return worldPosition_;
     Vec3 p = localPosition_;
     for (const Transform* t = parent_; t; t = t->parent_)
         p = t->localPosition_ + t->localRotation_ * scale(t->localScale_, p);
+    worldPosition_ = p;
+    known_ |= kWorldPosition;
     return p;
 }
 
 Quat Transform::rotation() const {
+    if (known_ & kWorldRotation) return worldRotation_;
     Quat q = localRotation_;
     for (const Transform* t = parent_; t; t = t->parent_)
         q = t->localRotation_ * q;
+    worldRotation_ = q;
+    known_ |= kWorldRotation;
     return q;
 }
 
@@ -122,8 +130,9 @@ void Transform::setRotation(const Quat& q) {
 }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
-    setPosition(p);
-    setRotation(q);
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+    markChanged();
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {

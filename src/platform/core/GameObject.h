@@ -1,8 +1,11 @@
 #pragma once
 // Scene objects and their placement in the hierarchy.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -70,11 +73,28 @@ class Transform {
     // Set by every change of this transform or an ancestor; physics clears it after syncing a body.
     bool hasChanged = true;
 
+    // A system that keeps something built from this placement (physics, for a collider) watches the
+    // transform: every change to a watched transform, or to one above it, is counted in watchedChanges(),
+    // so the system looks through its transforms only after one.
+    void watch() { ++watchers_; }
+    void unwatch() { watchers_ -= watchers_ > 0; }
+    static uint64_t watchedChanges() { return watchedChanges_; }
+
   private:
     friend class GameObject;
     friend class World;
     friend class SceneBuilder;
+    // Also forgets the world placement worked out for this transform and those under it.
     void markChanged();
+
+    // The world position and rotation, kept from the last time they were worked out until this transform
+    // or one above it changes (most are read many times a frame and change at most once).
+    enum : uint8_t { kWorldPosition = 1, kWorldRotation = 2 };
+    mutable uint8_t known_ = 0;
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    uint16_t watchers_ = 0;
+    static inline uint64_t watchedChanges_ = 0;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -83,6 +103,25 @@ class Transform {
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
 };
+
+// c as a T (or a type derived from it), or null. A dynamic_cast that fails compares type names with strcmp,
+// and the game asks for components in every frame, so the answer is remembered per dynamic type in a small
+// table indexed by the type's address (the engine runs on one thread).
+template <class T> T* componentAs(Component* c) {
+    struct Seen {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    static Seen seen[32];
+    const std::type_info* type = &typeid(*c);
+    Seen& slot = seen[(reinterpret_cast<uintptr_t>(type) >> 4) & 31];
+    if (slot.type != type) slot = {type, dynamic_cast<T*>(c) != nullptr};
+    if (!slot.is) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
+}
 
 // Screen rectangle of a widget: anchor in the parent rect (0..1), pivot, offset position and size in pixels.
 struct UiRect {
@@ -130,12 +169,12 @@ class GameObject : public Object {
 
     template <class T> T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+            if (auto* t = componentAs<T>(c.get()); t && !c->destroyPending()) return t;
         return nullptr;
     }
     template <class T> void getComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get()); t && !c->destroyPending()) out.push_back(t);
     }
     template <class T> T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/core/JsonDoc.h"
 
+#include "platform/core/Asset.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -224,6 +226,7 @@ bool parseTracked(const std::string& text, const std::string& file, Json& root,
 std::string JsonDoc::where(const std::string& pointer) const {
     if (!offsetsRead) {
         offsetsRead = true;
+        if (textInFile && text.empty()) readTextFile(file, text);
         Json again;
         std::string ignored;
         parseTracked(text, file, again, offsets, ignored);

@@ -16,7 +16,15 @@ using Json = nlohmann::json;
 struct JsonDoc {
     std::string file;
     Json root;
-    std::string text;
+    // The text that was parsed. A document kept for long lets it go (`releaseText`) and reads `file` again
+    // on the first `where`: positions are wanted only for a message, and a scene's text is as large as the
+    // whole mesh of its track.
+    mutable std::string text;
+    bool textInFile = false;
+    void releaseText() {
+        std::string().swap(text);
+        textInFile = true;
+    }
     // "file:line:column" for the deepest recorded pointer that prefixes `pointer`.
     std::string where(const std::string& pointer) const;
 

@@ -33,10 +33,14 @@ class LoadContext {
     using Assign = std::function<bool(GameObject* object, std::string& reason)>;
     void deferReference(std::string path, Assign assign);
 
+    // A reference keeps the JSON pointer it was read at; its file position is looked up only when it
+    // fails, since finding positions means reading the file again.
     struct Pending {
         std::string path;
         Assign assign;
-        std::string where, objectPath, field;
+        const JsonDoc* doc;
+        std::string pointer, objectPath, field;
+        std::string where() const;
     };
     std::vector<Pending>& pending() { return pending_; }
 

@@ -1,16 +1,14 @@
 #include "platform/core/Log.h"
 
-#include <array>
 #include <cstdio>
-#include <memory>
 #include <set>
 
 namespace engine {
 namespace {
 struct LogState {
-    // A fixed ring: once full, a new line reuses the oldest slot (and its string's storage).
-    std::unique_ptr<std::array<LogLine, Log::kKeptLines>> ring =
-        std::make_unique<std::array<LogLine, Log::kKeptLines>>();
+    // A ring that grows to kKeptLines as lines come (most runs log a few hundred); once full, a new line
+    // reuses the oldest slot (and its string's storage).
+    std::vector<LogLine> ring;
     size_t next = 0;  // the slot the next line goes to
     size_t count = 0; // slots in use
     uint64_t dropped = 0;
@@ -25,7 +23,8 @@ LogState& state() {
 }
 void add(LogLevel level, std::string_view text) {
     auto& s = state();
-    LogLine& slot = (*s.ring)[s.next];
+    if (s.next == s.ring.size()) s.ring.emplace_back();
+    LogLine& slot = s.ring[s.next];
     slot.level = level;
     slot.text.assign(text);
     s.next = (s.next + 1) % Log::kKeptLines;
@@ -48,7 +47,7 @@ template <class F> bool anyLine(F&& f) {
     auto& s = state();
     size_t first = (s.next + Log::kKeptLines - s.count) % Log::kKeptLines;
     for (size_t i = 0; i < s.count; ++i)
-        if (f((*s.ring)[(first + i) % Log::kKeptLines])) return true;
+        if (f(s.ring[(first + i) % Log::kKeptLines])) return true;
     return false;
 }
 } // namespace
@@ -93,8 +92,7 @@ uint64_t Log::droppedLines() {
 
 void Log::clear() {
     auto& s = state();
-    for (auto& l : *s.ring)
-        std::string().swap(l.text);
+    std::vector<LogLine>().swap(s.ring);
     s.next = s.count = 0;
     s.dropped = 0;
     s.onceKeys.clear();

@@ -35,6 +35,8 @@ uint32_t ObjectSlots::acquire(Object* object, uint32_t& generation) {
     }
     g.push_back(1);
     pointers().push_back(object);
+    // The free list never holds more than every slot: with that room, releasing never allocates.
+    if (f.capacity() < g.capacity()) f.reserve(g.capacity());
     generation = 1;
     return static_cast<uint32_t>(g.size() - 1);
 }

@@ -63,6 +63,16 @@ const MethodInfo* TypeInfo::method(std::string_view n) const {
     return nullptr;
 }
 
+namespace {
+uint64_t reflectedWriteCount = 0;
+}
+uint64_t reflectedWrites() {
+    return reflectedWriteCount;
+}
+void countReflectedWrite() {
+    ++reflectedWriteCount;
+}
+
 bool TypeInfo::isA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base())
         if (t == &other) return true;
@@ -130,16 +140,18 @@ void LoadContext::error(const std::string& message) {
 }
 
 std::string LoadContext::location() const {
-    std::string where = doc ? doc->where(pointer) : std::string("<data>");
-    std::string s = where;
+    std::string s = doc ? doc->where(pointer) : std::string("<data>");
     if (!objectPath.empty()) s += ": object '" + objectPath + "'";
     if (!field.empty()) s += " field '" + field + "'";
     return s;
 }
 
 void LoadContext::deferReference(std::string path, Assign assign) {
-    pending_.push_back({std::move(path), std::move(assign), doc ? doc->where(pointer) : std::string("<data>"),
-                        objectPath, field});
+    pending_.push_back({std::move(path), std::move(assign), doc, pointer, objectPath, field});
+}
+
+std::string LoadContext::Pending::where() const {
+    return doc ? doc->where(pointer) : std::string("<data>");
 }
 
 // ------------------------------------------------------------------ save context

@@ -39,6 +39,11 @@ enum class FieldKind {
     Property
 };
 
+// Writes made through reflection (scripts, animation clips) are counted: a system that compares component
+// fields with what it built from them (physics, for collider shapes) compares again only after one.
+uint64_t reflectedWrites();
+void countReflectedWrite();
+
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;

@@ -86,6 +86,7 @@ template <class T> class TypeBuilder {
         };
         f.get = [member](void* self) { return FieldTraits<F>::get(static_cast<T*>(self)->*member); };
         f.set = [member](void* self, const Value& v) {
+            countReflectedWrite();
             return FieldTraits<F>::set(static_cast<T*>(self)->*member, v);
         };
         if constexpr (IsVector<F>::value) {
@@ -93,6 +94,7 @@ template <class T> class TypeBuilder {
                 return FieldTraits<F>::element(static_cast<T*>(self)->*member, i);
             };
             f.setElement = [member](void* self, size_t i, const Value& v) {
+                countReflectedWrite();
                 return FieldTraits<F>::setElement(static_cast<T*>(self)->*member, i, v);
             };
         }
@@ -108,7 +110,10 @@ template <class T> class TypeBuilder {
         f.kind = FieldKind::Property;
         f.get = [getter](void* self) { return detail::resultToValue(getter(*static_cast<T*>(self))); };
         if (setter)
-            f.set = [setter](void* self, const Value& v) { return setter(*static_cast<T*>(self), v); };
+            f.set = [setter](void* self, const Value& v) {
+                countReflectedWrite();
+                return setter(*static_cast<T*>(self), v);
+            };
         info_.fields.push_back(std::move(f));
         return *this;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Layers.h"
@@ -169,6 +170,7 @@ GameObject* SceneBuilder::object(const Json& j, GameObject* parent, const std::s
         ctx_.pointer = pointer + "/scale";
         FieldTraits<Vec3>::load(t.localScale_, *it, ctx_);
     }
+    t.markChanged();
     if (auto it = j.find("rect"); it != j.end()) {
         ctx_.pointer = pointer + "/rect";
         rect(*o, *it);
@@ -332,7 +334,7 @@ bool SceneBuilder::resolve() {
             reason = "no object at path '" + p.path + "'";
         else if (p.assign(target, reason))
             continue;
-        std::string msg = p.where;
+        std::string msg = p.where();
         if (!p.objectPath.empty()) msg += ": object '" + p.objectPath + "'";
         if (!p.field.empty()) msg += " field '" + p.field + "'";
         ctx_.error(reason);
@@ -344,19 +346,47 @@ bool SceneBuilder::resolve() {
 }
 
 namespace {
-// Scene files read before, by their path: a return to the menu builds from the documents parsed the first
-// time (half a megabyte of JSON) as long as the file's size and time of change are the same.
+// Scene files read before, by their path, while their size and time of change hold. The files of the scene
+// being loaded stay parsed, so loading it again (a restart) builds straight from the documents. The files
+// of other scenes are packed (CBOR, a tenth of the parsed size) and unpacked when their scene comes back,
+// in half the time a parse takes: a race holds the menu's half megabyte of JSON in 0.2 MB, not 2.7 MB.
 struct ParsedFile {
     std::filesystem::file_time_type changed;
     uintmax_t size = 0;
+    std::string scene; // the scene that read it last
     std::shared_ptr<const JsonDoc> doc;
+    std::vector<uint8_t> packed; // while `doc` is empty
 };
 
-std::shared_ptr<const JsonDoc> loadDoc(const std::string& relative, std::string& error) {
+std::unordered_map<std::string, ParsedFile>& parsedFiles() {
     static std::unordered_map<std::string, ParsedFile> parsed;
+    return parsed;
+}
+
+// Packs the documents that other scenes read.
+void packOtherScenes(const std::string& scene) {
+    for (auto& [path, file] : parsedFiles())
+        if (file.doc && file.scene != scene) {
+            file.packed = Json::to_cbor(file.doc->root);
+            file.doc.reset();
+        }
+}
+
+std::shared_ptr<const JsonDoc> unpack(const std::string& path, ParsedFile& file) {
+    auto doc = std::make_shared<JsonDoc>();
+    doc->file = path;
+    doc->root = Json::from_cbor(file.packed);
+    doc->releaseText();
+    std::vector<uint8_t>().swap(file.packed);
+    return doc;
+}
+
+std::shared_ptr<const JsonDoc> loadDoc(const std::string& relative, const std::string& scene,
+                                       std::string& error) {
+    auto& parsed = parsedFiles();
     auto path = AssetDatabase::instance().resolve(relative);
     if (!path) {
-        error = "no file " + relative + " in the asset folders";
+        error = "no file " + relative;
         return nullptr;
     }
     std::error_code ec;
@@ -365,8 +395,12 @@ std::shared_ptr<const JsonDoc> loadDoc(const std::string& relative, std::string&
     const std::string key = path->string();
     if (!ec)
         if (auto it = parsed.find(key);
-            it != parsed.end() && it->second.changed == changed && it->second.size == size)
-            return it->second.doc;
+            it != parsed.end() && it->second.changed == changed && it->second.size == size) {
+            ParsedFile& file = it->second;
+            if (!file.doc) file.doc = unpack(key, file);
+            file.scene = scene;
+            return file.doc;
+        }
     std::string text;
     if (!readTextFile(*path, text)) {
         error = "cannot read " + key;
@@ -374,7 +408,8 @@ std::shared_ptr<const JsonDoc> loadDoc(const std::string& relative, std::string&
     }
     auto doc = std::make_shared<JsonDoc>();
     if (!parseJsonDoc(std::move(text), key, *doc, error)) return nullptr;
-    if (!ec) parsed[key] = ParsedFile{changed, size, doc};
+    doc->releaseText();
+    if (!ec) parsed[key] = ParsedFile{changed, size, scene, doc, {}};
     return doc;
 }
 
@@ -395,8 +430,9 @@ bool SceneLoader::stageScene(const std::string& name, StagedObjects& out, std::s
         out = StagedObjects{};
         return false;
     };
+    packOtherScenes(name);
     for (size_t f = 0; f < files.size(); ++f) {
-        std::shared_ptr<const JsonDoc> doc = loadDoc(files[f], error);
+        std::shared_ptr<const JsonDoc> doc = loadDoc(files[f], name, error);
         if (!doc) {
             error = "cannot load scene '" + name + "': " + error;
             out = StagedObjects{};

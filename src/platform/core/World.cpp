@@ -20,6 +20,9 @@ World::World()
     : activeScene_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     components_.reserve(4096);
     perFrame_.reserve(1024);
+    pendingDestroy_.reserve(256);
+    pendingComponentDestroy_.reserve(256);
+    destroyStack_.reserve(64);
 }
 
 World::~World() = default;
@@ -90,6 +93,7 @@ void World::addPerFrame(Component& c) {
 }
 
 void World::addComponentLive(Component& c) {
+    ++componentsGeneration_;
     c.worldIndex_ = components_.size();
     components_.push_back(&c);
     addPerFrame(c);
@@ -130,7 +134,8 @@ void World::onDeactivated(GameObject& o) {
 
 void World::destroy(GameObject* o) {
     if (!o || o->destroyPending()) return;
-    std::vector<Transform*> stack{&o->transform()};
+    std::vector<Transform*>& stack = destroyStack_;
+    stack.assign(1, &o->transform());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -167,6 +172,7 @@ void World::destroyComponentNow(Component* c) {
     if (o.live_ && c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
         if (!c->started_) --unstarted_;
         components_[c->worldIndex_] = nullptr;
+        ++componentsGeneration_;
         needsCompaction_ = true;
     }
     if (c->frameIndex_ < perFrame_.size() && perFrame_[c->frameIndex_] == c)
@@ -275,12 +281,24 @@ GameObject* World::findPath(std::string_view path) const {
     return cur;
 }
 
+const std::vector<Component*>& World::componentsOfType(const TypeInfo& type) const {
+    for (TypeListing& l : listings_)
+        if (l.type == &type && l.generation == componentsGeneration_) return l.components;
+    TypeListing& l = listings_[nextListing_];
+    nextListing_ = (nextListing_ + 1) % listings_.size();
+    l.type = &type;
+    l.generation = componentsGeneration_;
+    l.components.clear();
+    for (Component* c : components_)
+        if (c && c->typeInfo() && c->typeInfo()->isA(type)) l.components.push_back(c);
+    return l.components;
+}
+
 Component* World::findComponentByType(std::string_view typeName) const {
     const TypeInfo* wanted = TypeRegistry::instance().find(typeName);
     if (!wanted) return nullptr;
     Component* inactive = nullptr;
-    for (Component* c : components_) {
-        if (!c || !c->typeInfo() || !c->typeInfo()->isA(*wanted)) continue;
+    for (Component* c : componentsOfType(*wanted)) {
         if (c->gameObject().activeInHierarchy()) return c;
         if (!inactive) inactive = c;
     }
@@ -354,6 +372,7 @@ void World::adopt(StagedObjects& staged, Scene& scene, Transform* parent) {
     for (size_t i = first; i < last; ++i)
         for (auto& c : objects_[i]->components_)
             created.push_back(c.get());
+    ++componentsGeneration_;
     for (Component* c : created) {
         c->worldIndex_ = components_.size();
         components_.push_back(c);
@@ -393,6 +412,7 @@ GameObject* World::place(StagedObjects& staged, const Vec3* position, const Quat
     if (rotation)
         root->transform().localRotation_ =
             parent ? (parent->rotation().inverse() * *rotation).normalized() : *rotation;
+    root->transform().markChanged();
     adopt(staged, parent ? *parent->gameObject().scene() : *activeScene_, parent);
     return root;
 }

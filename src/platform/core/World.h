@@ -1,5 +1,6 @@
 #pragma once
 // The engine's world: every loaded object, the scenes, the frame loop, timed routines and deferred work.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -140,11 +141,23 @@ class World {
     // The components whose type has per-frame work, in creation order: the frame's moments walk these.
     std::vector<Component*> perFrame_;
     void addPerFrame(Component& c);
+    // Components of the types asked for by name lately (a script checks the same "#Type" in every frame),
+    // valid while no component has come or gone since.
+    struct TypeListing {
+        const TypeInfo* type = nullptr;
+        uint64_t generation = 0;
+        std::vector<Component*> components;
+    };
+    mutable std::array<TypeListing, 4> listings_;
+    mutable size_t nextListing_ = 0;
+    uint64_t componentsGeneration_ = 1; // bumped whenever a component comes or goes
+    const std::vector<Component*>& componentsOfType(const TypeInfo& type) const;
     size_t unstarted_ = 0;
     bool startScan_ = true; // something was enabled since the last start pass
     RoutineScheduler routines_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
+    std::vector<Transform*> destroyStack_; // scratch of destroy(), kept so that a destroy allocates nothing
     bool destroyAllPending_ = false;
     std::string pendingScene_;
     std::unique_ptr<Scene> activeScene_;

@@ -19,6 +19,10 @@ struct InputState {
     Map<float> axes;
     Map<Edge> buttons;
     Map<Edge> keys;
+    // Keys whose fed state is down, and keys down in this frame: with none, the per-frame reads of the
+    // bindings and the driving controls look nothing up.
+    int keysHeld = 0;
+    int keysNow = 0;
     Edge mouse[3];
     Vec2 pointer, lastPointer, pointerDelta;
     float scroll = 0, scrollFrame = 0;
@@ -34,9 +38,10 @@ template <class V> const V* lookup(const Map<V>& m, std::string_view k) {
     auto it = m.find(k);
     return it == m.end() ? nullptr : &it->second;
 }
-void setEdge(Map<Edge>& m, std::string_view name, bool down) {
+void setEdge(Map<Edge>& m, std::string_view name, bool down, int* heldCount = nullptr) {
     auto it = m.find(name);
     if (it == m.end()) it = m.emplace(std::string(name), Edge{}).first;
+    if (heldCount && it->second.held != down) *heldCount += down ? 1 : -1;
     it->second.held = down;
 }
 } // namespace
@@ -73,10 +78,12 @@ void Input::setButton(std::string_view n, bool down) {
     setEdge(st().buttons, n, down);
 }
 bool Input::key(std::string_view n) {
+    if (st().keysNow == 0) return false;
     auto* e = lookup(st().keys, n);
     return e && e->now;
 }
 bool Input::keyDown(std::string_view n) {
+    if (st().keysNow == 0) return false;
     auto* e = lookup(st().keys, n);
     return e && e->now && !e->before;
 }
@@ -85,9 +92,10 @@ bool Input::keyUp(std::string_view n) {
     return e && !e->now && e->before;
 }
 void Input::setKey(std::string_view n, bool down) {
-    setEdge(st().keys, n, down);
+    setEdge(st().keys, n, down, &st().keysHeld);
 }
 bool Input::keyHeld(std::string_view n) {
+    if (st().keysHeld == 0) return false;
     auto* e = lookup(st().keys, n);
     return e && e->held;
 }
@@ -165,6 +173,7 @@ void Input::beginFrame() {
         e.before = e.now;
         e.now = e.held;
     }
+    s.keysNow = s.keysHeld;
     for (auto& e : s.mouse) {
         e.before = e.now;
         e.now = e.held;
@@ -191,6 +200,7 @@ void Input::reset() {
     s.axes.clear();
     s.buttons.clear();
     s.keys.clear();
+    s.keysHeld = s.keysNow = 0;
     for (auto& e : s.mouse)
         e = {};
     s.pointer = s.lastPointer = s.pointerDelta = {};

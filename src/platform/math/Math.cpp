@@ -1,5 +1,8 @@
 #include "platform/math/Math.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace engine {
 
 Quat Quat::angleAxis(float degrees, const Vec3& axis) {
@@ -10,7 +13,21 @@ Quat Quat::angleAxis(float degrees, const Vec3& axis) {
 }
 
 Quat Quat::euler(float pitch, float yaw, float roll) {
-    return angleAxis(yaw, Vec3::up()) * angleAxis(pitch, Vec3::right()) * angleAxis(roll, Vec3::forward());
+    // The product of the turns about y, x and z; a zero angle turns nothing and is left out.
+    auto turn = [](float degrees, int axis) {
+        const float h = degrees * kDeg2Rad * 0.5f;
+        Quat q{0, 0, 0, std::cos(h)};
+        (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = std::sin(h);
+        return q;
+    };
+    Quat q = identity();
+    bool turned = false;
+    for (auto [degrees, axis] : {std::pair{yaw, 1}, std::pair{pitch, 0}, std::pair{roll, 2}}) {
+        if (degrees == 0) continue;
+        q = turned ? q * turn(degrees, axis) : turn(degrees, axis);
+        turned = true;
+    }
+    return q;
 }
 
 Quat Quat::normalized() const {

@@ -1,7 +1,5 @@
 #include "platform/net/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "platform/app/GameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace engine {
 
@@ -22,6 +21,7 @@ struct WebRequest::Transfer {
     std::string body;
     bool overCap = false;
     char curlError[CURL_ERROR_SIZE] = {};
+    const CurlLibrary* curl = nullptr; // set with `easy`
 
     ~Transfer();
 };
@@ -44,9 +44,11 @@ class HttpClient final : public EngineSystem {
             World::instance().addSystem(this);
             registered_ = true;
         }
-        CURLMcode rc = curl_multi_add_handle(multi_, t.easy);
+        curl_ = t.curl;
+        if (!multi_) multi_ = curl_->multiInit();
+        CURLMcode rc = multi_ ? curl_->multiAddHandle(multi_, t.easy) : CURLM_OUT_OF_MEMORY;
         if (rc != CURLM_OK) {
-            finish(t, RequestStatus::Failed, curl_multi_strerror(rc));
+            finish(t, RequestStatus::Failed, curl_->multiStrerror(rc));
             return;
         }
         active_.push_back(&t);
@@ -58,7 +60,7 @@ class HttpClient final : public EngineSystem {
         auto it = std::find(active_.begin(), active_.end(), &t);
         if (it == active_.end()) return;
         active_.erase(it);
-        curl_multi_remove_handle(multi_, t.easy);
+        curl_->multiRemoveHandle(multi_, t.easy);
         --FramePacing::requestsInFlight;
     }
 
@@ -69,12 +71,12 @@ class HttpClient final : public EngineSystem {
     void poll() {
         if (active_.empty()) return;
         int running = 0;
-        curl_multi_perform(multi_, &running);
+        curl_->multiPerform(multi_, &running);
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+        while (CURLMsg* msg = curl_->multiInfoRead(multi_, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             WebRequest::Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            curl_->easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
             CURLcode result = msg->data.result;
             if (!t) continue;
             cancel(*t);
@@ -86,23 +88,20 @@ class HttpClient final : public EngineSystem {
         t.status = status;
         t.error = std::move(error);
         if (t.easy) {
-            curl_easy_cleanup(t.easy);
+            t.curl->easyCleanup(t.easy);
             t.easy = nullptr;
         }
     }
 
   private:
-    HttpClient() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
-    }
+    HttpClient() = default;
 
     static void complete(WebRequest::Transfer& t, CURLcode result) {
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.responseCode);
+        t.curl->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.responseCode);
         if (t.overCap || result == CURLE_FILESIZE_EXCEEDED) {
             finish(t, RequestStatus::Failed, "body over " + std::to_string(t.limits.maxBodyBytes) + " bytes");
         } else if (result != CURLE_OK) {
-            std::string why = t.curlError[0] ? t.curlError : curl_easy_strerror(result);
+            std::string why = t.curlError[0] ? t.curlError : t.curl->easyStrerror(result);
             finish(t, RequestStatus::Failed, why);
         } else if (t.responseCode < 200 || t.responseCode > 299) {
             // A 404 or 500 arrives as a complete transfer; only a 2xx answer is a result.
@@ -112,7 +111,8 @@ class HttpClient final : public EngineSystem {
         }
     }
 
-    CURLM* multi_ = nullptr;
+    const CurlLibrary* curl_ = nullptr;
+    CURLM* multi_ = nullptr; // made with the first transfer
     std::vector<WebRequest::Transfer*> active_;
     bool registered_ = false;
 };
@@ -142,7 +142,7 @@ bool httpAddress(std::string_view url) {
 
 WebRequest::Transfer::~Transfer() {
     if (status == RequestStatus::InFlight) HttpClient::instance().cancel(*this);
-    if (easy) curl_easy_cleanup(easy);
+    if (easy) curl->easyCleanup(easy);
 }
 
 RequestLimits RequestLimits::forKind(BodyKind kind) {
@@ -168,27 +168,35 @@ WebRequest WebRequest::get(std::string url, const RequestLimits& limits) {
             HttpClient::finish(*t, RequestStatus::Failed, "the address holds spaces or control characters");
             return WebRequest(std::move(t));
         }
-    t->easy = curl_easy_init();
+    std::string why;
+    t->curl = CurlLibrary::get(why);
+    if (!t->curl) {
+        Log::warnOnce("net.library", "web requests fail: " + why);
+        HttpClient::finish(*t, RequestStatus::Failed, why);
+        return WebRequest(std::move(t));
+    }
+    t->easy = t->curl->easyInit();
     if (!t->easy) {
         HttpClient::finish(*t, RequestStatus::Failed, "no transfer handle");
         return WebRequest(std::move(t));
     }
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->curlError);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    auto set = t->curl->easySetopt;
+    set(e, CURLOPT_URL, t->url.c_str());
+    set(e, CURLOPT_PRIVATE, t.get());
+    set(e, CURLOPT_ERRORBUFFER, t->curlError);
+    set(e, CURLOPT_WRITEFUNCTION, writeBody);
+    set(e, CURLOPT_WRITEDATA, t.get());
     // Timers and name lookups must not raise signals in the game's process.
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    set(e, CURLOPT_NOSIGNAL, 1L);
+    set(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    set(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    set(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(e, CURLOPT_FOLLOWLOCATION, 1L);
+    set(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
     // Refuses early when the server announces a longer body; the write callback catches the rest.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    set(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
     HttpClient::instance().add(*t);
     return WebRequest(std::move(t));
 }

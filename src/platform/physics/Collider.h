@@ -46,7 +46,8 @@ class Collider : public Component {
     // World bounding box of the shape as the physics holds it; an empty box at the object's position
     // before the collider has been placed in the physics.
     Bounds bounds() const;
-    // Call after changing a shape field at run time (sizes are also compared every step, mesh data is not).
+    // Call after code changes a shape field at run time. Fields written through reflection (scripts,
+    // animation clips) are compared with the built shape at the next step without it; mesh data is not.
     void refresh();
 
     void onEnable() override;

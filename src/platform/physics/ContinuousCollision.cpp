@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayCast.h"
 
 namespace engine {
 
@@ -52,7 +53,7 @@ void ContinuousCollision::limitMotion(PhysicsBodyRecord& b, const btCollisionWor
         ApproachCallback hit(a.getOrigin(), z.getOrigin(), motion);
         hit.m_collisionFilterGroup = bodyGroup;
         hit.m_collisionFilterMask = staticGroup;
-        world.convexSweepTest(static_cast<const btConvexShape*>(shape), a, z, hit);
+        sweepConvex(world, *static_cast<const btConvexShape*>(shape), a, z, hit);
         if (hit.hasHit() && hit.m_closestHitFraction < firstFraction) {
             firstFraction = hit.m_closestHitFraction;
             firstNormal = hit.m_hitNormalWorld.normalized();

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -40,9 +41,23 @@ Collider* hitCollider(const Filter& f, const btCollisionObject* o, int child) {
     return c;
 }
 
+// Objects and compound children on layers outside the mask are passed over before their shapes are tested
+// (a ray along the ground skips the terrain's triangles when the terrain is masked out).
+bool acceptObject(const Filter& f, const btCollisionObject* o) {
+    if (!f.object(o)) return false;
+    return f.mask == Layers::kAll || o->getCollisionShape()->isCompound() || hitCollider(f, o, -1);
+}
+
+bool acceptChildOf(const Filter& f, const btCollisionObject* o, int child) {
+    return f.mask == Layers::kAll || hitCollider(f, o, child);
+}
+
 struct ClosestRay : RayVisitor {
     explicit ClosestRay(const Filter& f) : filter(f) {}
-    bool accept(const btCollisionObject* o) override { return filter.object(o); }
+    bool accept(const btCollisionObject* o) override { return acceptObject(filter, o); }
+    bool acceptChild(const btCollisionObject* o, int child) override {
+        return acceptChildOf(filter, o, child);
+    }
     float hit(const btCollisionObject* o, int child, int tri, float fraction, const btVector3& n) override {
         Collider* c = hitCollider(filter, o, child);
         if (!c || fraction > best) return best;
@@ -62,7 +77,10 @@ struct ClosestRay : RayVisitor {
 struct AllRays : RayVisitor {
     AllRays(const Filter& f, std::span<RaycastHit> o, const Vec3& from, const Vec3& dir, float length)
         : filter(f), out(o), origin(from), direction(dir), length(length) {}
-    bool accept(const btCollisionObject* o) override { return filter.object(o); }
+    bool accept(const btCollisionObject* o) override { return acceptObject(filter, o); }
+    bool acceptChild(const btCollisionObject* o, int child) override {
+        return acceptChildOf(filter, o, child);
+    }
     float hit(const btCollisionObject* o, int child, int tri, float fraction, const btVector3& n) override {
         Collider* c = hitCollider(filter, o, child);
         if (!c) return 1.0f;
@@ -166,6 +184,96 @@ bool Physics::raycastIgnoring(const Rigidbody* ignore, const Vec3& origin, const
             if (b->rigidbody == ignore) rec = b.get();
     }
     return castClosest({layerMask, false, rec}, origin, direction, maxDistance, hit);
+}
+
+namespace {
+// Any hit on the mask ends the ray.
+struct AnyRay : RayVisitor {
+    explicit AnyRay(const Filter& f) : filter(f) {}
+    bool accept(const btCollisionObject* o) override { return acceptObject(filter, o); }
+    bool acceptChild(const btCollisionObject* o, int child) override {
+        return acceptChildOf(filter, o, child);
+    }
+    float hit(const btCollisionObject* o, int child, int, float, const btVector3&) override {
+        if (!hitCollider(filter, o, child)) return 1.0f;
+        found = true;
+        return 0.0f;
+    }
+    Filter filter;
+    bool found = false;
+};
+
+// The objects whose broadphase boxes touch a box, up to a fixed number.
+struct BoxCandidates : btBroadphaseAabbCallback {
+    static constexpr int kCapacity = 64;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (count == kCapacity) {
+            overflow = true;
+            return false;
+        }
+        objects[count++] = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return true;
+    }
+    const btCollisionObject* objects[kCapacity];
+    int count = 0;
+    bool overflow = false;
+};
+
+bool rayTouchesBox(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
+    btScalar param = 1;
+    btVector3 normal;
+    return btRayAabb(from, to, lo, hi, param, normal) ||
+           (from.x() >= lo.x() && from.y() >= lo.y() && from.z() >= lo.z() && from.x() <= hi.x() &&
+            from.y() <= hi.y() && from.z() <= hi.z());
+}
+} // namespace
+
+void Physics::raycastFanIgnoring(const Rigidbody* ignore, const Vec3& origin,
+                                 std::span<const Vec3> directions, std::span<const float> lengths,
+                                 unsigned layerMask, std::span<bool> hits) {
+    const size_t n = std::min({directions.size(), lengths.size(), hits.size()});
+    std::fill(hits.begin(), hits.end(), false);
+    PhysicsWorld& pw = PhysicsWorld::instance();
+    pw.syncForQuery();
+    btCollisionWorld* world = pw.dynamicsWorld();
+    if (!world || n == 0) return;
+    const PhysicsBodyRecord* rec = nullptr;
+    if (ignore)
+        for (auto& b : pw.bodies())
+            if (b->rigidbody == ignore) rec = b.get();
+    const Filter filter{layerMask, false, rec};
+
+    // The rays' ends, as castClosest makes them; the box round all of them gathers the objects to test.
+    constexpr size_t kMostRays = 8;
+    btVector3 ends[kMostRays];
+    bool cast[kMostRays] = {};
+    const btVector3 from = toBt(origin);
+    btVector3 lo = from, hi = from;
+    for (size_t i = 0; i < n && i < kMostRays; ++i) {
+        const Vec3 dir = directions[i].normalized();
+        if (dir.sqrLength() == 0 || !(lengths[i] > 0)) continue;
+        ends[i] = toBt(origin + dir * std::min(lengths[i], 1e5f));
+        cast[i] = true;
+        lo.setMin(ends[i]);
+        hi.setMax(ends[i]);
+    }
+    BoxCandidates near;
+    world->getBroadphase()->aabbTest(lo, hi, near);
+    for (size_t i = 0; i < n; ++i) {
+        if (i >= kMostRays || near.overflow) {
+            RaycastHit hit;
+            hits[i] = raycastIgnoring(ignore, origin, directions[i], lengths[i], layerMask, hit);
+            continue;
+        }
+        if (!cast[i]) continue;
+        AnyRay ray(filter);
+        for (int k = 0; k < near.count && !ray.found; ++k) {
+            const btBroadphaseProxy* proxy = near.objects[k]->getBroadphaseHandle();
+            if (rayTouchesBox(from, ends[i], proxy->m_aabbMin, proxy->m_aabbMax))
+                castRayAgainst(*near.objects[k], from, ends[i], ray);
+        }
+        hits[i] = ray.found;
+    }
 }
 
 int Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned layerMask,

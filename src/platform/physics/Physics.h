@@ -34,6 +34,12 @@ class Physics {
     // Closest hit that does not belong to `ignore` (a car looking past its own body).
     static bool raycastIgnoring(const Rigidbody* ignore, const Vec3& origin, const Vec3& direction,
                                 float maxDistance, unsigned layerMask, RaycastHit& hit);
+    // Whether each ray from `origin` along directions[i] within lengths[i] (m) hits a collider on the mask
+    // that does not belong to `ignore`, into hits[i] (raycastIgnoring's answer for each): one look at the
+    // broadphase for all of them (a car's rays ahead and to the sides).
+    static void raycastFanIgnoring(const Rigidbody* ignore, const Vec3& origin,
+                                   std::span<const Vec3> directions, std::span<const float> lengths,
+                                   unsigned layerMask, std::span<bool> hits);
 
     static Vec3 gravity();
     static void setGravity(const Vec3& g);

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -10,6 +11,7 @@
 #include "platform/physics/BulletMemory.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContinuousCollision.h"
+#include "platform/physics/RayCast.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Wheel.h"
 #include "platform/physics/WheelSimulation.h"
@@ -61,6 +63,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::createWorld() {
     if (world_) return;
+    ++staticGeneration_;
     // Bullet's default pools hold 4,096 contact manifolds and pair algorithms (4 MB, all written when made,
     // so all resident). Beyond smaller pools Bullet takes blocks from bulletmemory, which keeps them for
     // reuse: a scene with more touching pairs pays a few allocations once, not every frame.
@@ -81,6 +84,12 @@ void PhysicsWorld::createWorld() {
 }
 
 void PhysicsWorld::destroyWorld() {
+    // Nothing is left in the world (a scene was unloaded): the spare records go too.
+    pairs_.clear();
+    lastPairs_.clear();
+    spareColliders_.clear();
+    spareBodies_.clear();
+    ++staticGeneration_;
     delete world_;
     delete solver_;
     delete broadphase_;
@@ -95,15 +104,62 @@ void PhysicsWorld::destroyWorld() {
 
 // ------------------------------------------------------------------ registration
 
+namespace {
+// A record for a collider or body being added: a spare one when there is one (its lists keep their room),
+// a new one otherwise.
+template <class Record> std::unique_ptr<Record> reuse(std::vector<std::unique_ptr<Record>>& spares) {
+    if (spares.empty()) {
+        auto rec = std::make_unique<Record>();
+        if constexpr (std::is_same_v<Record, PhysicsBodyRecord>) {
+            // Room for a car's colliders and wheels before its first build and step.
+            rec->colliders.reserve(8);
+            rec->wheelRays.reserve(4);
+        }
+        return rec;
+    }
+    std::unique_ptr<Record> rec = std::move(spares.back());
+    spares.pop_back();
+    return rec;
+}
+
+void clearRecord(PhysicsColliderRecord& c) {
+    c = PhysicsColliderRecord{};
+}
+
+void clearRecord(PhysicsBodyRecord& b) {
+    std::vector<PhysicsColliderRecord*> colliders = std::move(b.colliders);
+    std::vector<Wheel*> wheels = std::move(b.wheels);
+    std::vector<RayNeighbourhood> wheelRays = std::move(b.wheelRays);
+    b = PhysicsBodyRecord{};
+    colliders.clear();
+    wheels.clear();
+    wheelRays.clear();
+    b.colliders = std::move(colliders);
+    b.wheels = std::move(wheels);
+    b.wheelRays = std::move(wheelRays);
+}
+
+// Moves a removed record from the live list to the spares.
+template <class Record>
+void keepSpare(std::vector<std::unique_ptr<Record>>& live, Record* rec,
+               std::vector<std::unique_ptr<Record>>& spares) {
+    auto it = std::find_if(live.begin(), live.end(), [rec](auto& p) { return p.get() == rec; });
+    clearRecord(*rec);
+    spares.push_back(std::move(*it));
+    live.erase(it);
+}
+} // namespace
+
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.record_) return;
     createWorld();
-    auto rec = std::make_unique<PhysicsColliderRecord>();
+    auto rec = reuse(spareColliders_);
     rec->id = nextId_++;
     rec->collider = &c;
     rec->ref.reset(&c);
     c.record_ = rec.get();
     colliders_.push_back(std::move(rec));
+    c.transform().watch();
     structureDirty_ = true;
     boxesStale_ = true;
 }
@@ -111,6 +167,7 @@ void PhysicsWorld::addCollider(Collider& c) {
 void PhysicsWorld::detachCollider(PhysicsColliderRecord& c) {
     if (c.object) {
         world_->removeCollisionObject(c.object);
+        ++staticGeneration_;
         delete c.object;
         c.object = nullptr;
     }
@@ -125,6 +182,9 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (!c.record_) return;
     PhysicsColliderRecord* rec = c.record_;
     c.record_ = nullptr;
+    c.transform().unwatch();
+    ridingTriggers_.erase(std::remove(ridingTriggers_.begin(), ridingTriggers_.end(), rec),
+                          ridingTriggers_.end());
     if (rec->body) {
         auto& list = rec->body->colliders;
         list.erase(std::remove(list.begin(), list.end(), rec), list.end());
@@ -136,25 +196,22 @@ void PhysicsWorld::removeCollider(Collider& c) {
     detachCollider(*rec);
     delete rec->shape;
     rec->shape = nullptr;
-    colliders_.erase(
-        std::find_if(colliders_.begin(), colliders_.end(), [rec](auto& p) { return p.get() == rec; }));
+    keepSpare(colliders_, rec, spareColliders_);
     structureDirty_ = true;
     boxesStale_ = true;
-    if (colliders_.empty() && bodies_.empty()) {
-        pairs_.clear();
-        lastPairs_.clear();
-        destroyWorld();
-    }
+    if (colliders_.empty() && bodies_.empty()) destroyWorld();
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {
-    if (c.record_) c.record_->key = ~c.record_->key; // forces a rebuild at the next step
+    if (!c.record_) return;
+    c.record_->key = ~c.record_->key; // forces a rebuild at the next step
+    shapesToCompare_ = true;
 }
 
 void PhysicsWorld::addBody(Rigidbody& rb) {
     if (rb.record_) return;
     createWorld();
-    auto rec = std::make_unique<PhysicsBodyRecord>();
+    auto rec = reuse(spareBodies_);
     rec->id = nextId_++;
     rec->isBody = true;
     rec->rigidbody = &rb;
@@ -164,7 +221,8 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     structureDirty_ = true;
     boxesStale_ = true;
     // Wheels enabled before their body existed join it now.
-    std::vector<Wheel*> wheels;
+    std::vector<Wheel*>& wheels = wheelScratch_;
+    wheels.clear();
     rb.gameObject().getComponentsInChildren(wheels);
     for (Wheel* w : wheels)
         if (w->registered_ && w->isActiveAndEnabled()) {
@@ -203,14 +261,10 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     removeFromWorld(*rec);
     delete rec->body;
     delete rec->compound;
-    bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(), [rec](auto& p) { return p.get() == rec; }));
+    keepSpare(bodies_, rec, spareBodies_);
     structureDirty_ = true;
     boxesStale_ = true;
-    if (colliders_.empty() && bodies_.empty()) {
-        pairs_.clear();
-        lastPairs_.clear();
-        destroyWorld();
-    }
+    if (colliders_.empty() && bodies_.empty()) destroyWorld();
 }
 
 void PhysicsWorld::addWheel(Wheel& w) {
@@ -260,6 +314,7 @@ bool PhysicsWorld::buildShape(PhysicsColliderRecord& c) {
 
 void PhysicsWorld::placeOwnObject(PhysicsColliderRecord& c) {
     if (!c.object || !c.shape) return;
+    if (!c.body) ++staticGeneration_;
     const Transform& t = c.collider->transform();
     Quat r = c.collider->axisAligned() ? Quat::identity() : t.rotation();
     Vec3 p = t.position() + r * c.shapeOffset;
@@ -359,6 +414,21 @@ void PhysicsWorld::rebuildBody(PhysicsBodyRecord& b) {
 
 void PhysicsWorld::resolveStructure() {
     if (!world_) return;
+    const bool quiet = !structureDirty_ && !shapesToCompare_ &&
+                       structureSeenMoves_ == Transform::watchedChanges() &&
+                       structureSeenWrites_ == reflectedWrites();
+    if (!quiet) resolveColliders();
+    for (auto& b : bodies_) {
+        Rigidbody& rb = *b->rigidbody;
+        if (!b->dirty && (b->appliedKinematic != rb.isKinematic || b->appliedMass != rb.mass ||
+                          !(b->appliedCenterOfMass == rb.centerOfMass)))
+            b->dirty = true;
+        if (b->dirty) rebuildBody(*b);
+    }
+}
+
+void PhysicsWorld::resolveColliders() {
+    ridingTriggers_.clear();
     for (auto& cp : colliders_) {
         PhysicsColliderRecord& c = *cp;
         Collider& col = *c.collider;
@@ -375,6 +445,7 @@ void PhysicsWorld::resolveStructure() {
                 if (c.body) c.body->dirty = true;
                 if (c.object) {
                     world_->removeCollisionObject(c.object);
+                    ++staticGeneration_;
                     delete c.object;
                     c.object = nullptr;
                 }
@@ -395,9 +466,11 @@ void PhysicsWorld::resolveStructure() {
             if (c.object) {
                 if (c.shape) {
                     c.object->setCollisionShape(c.shape);
+                    ++staticGeneration_;
                     world_->updateSingleAabb(c.object);
                 } else {
                     world_->removeCollisionObject(c.object);
+                    ++staticGeneration_;
                     delete c.object;
                     c.object = nullptr;
                 }
@@ -423,32 +496,41 @@ void PhysicsWorld::resolveStructure() {
             int group = col.isTrigger ? kTriggerGroup : kStaticGroup;
             int mask = col.isTrigger ? (c.body ? (kBodyGroup | kStaticGroup) : kBodyGroup) : kStaticMask;
             world_->addCollisionObject(c.object, group, mask);
+            ++staticGeneration_;
             if (!c.body) col.transform().hasChanged = false;
         } else if (!ownObject && c.object) {
             world_->removeCollisionObject(c.object);
+            ++staticGeneration_;
             delete c.object;
             c.object = nullptr;
         }
+        if (c.object && c.body) ridingTriggers_.push_back(&c);
     }
     structureDirty_ = false;
-    for (auto& b : bodies_) {
-        Rigidbody& rb = *b->rigidbody;
-        if (!b->dirty && (b->appliedKinematic != rb.isKinematic || b->appliedMass != rb.mass ||
-                          !(b->appliedCenterOfMass == rb.centerOfMass)))
-            b->dirty = true;
-        if (b->dirty) rebuildBody(*b);
-    }
+    shapesToCompare_ = false;
+    structureSeenMoves_ = Transform::watchedChanges();
+    structureSeenWrites_ = reflectedWrites();
 }
 
-void PhysicsWorld::syncForQuery() {
-    if (!world_) return;
-    if (structureDirty_) resolveStructure();
-    // Static colliders placed by code since the last step.
+bool PhysicsWorld::staticsMayHaveMoved() const {
+    return placementSeenMoves_ != Transform::watchedChanges();
+}
+
+// Static colliders placed by code since the last time.
+void PhysicsWorld::placeMovedStatics() {
+    if (!staticsMayHaveMoved()) return;
     for (auto& c : colliders_)
         if (c->object && !c->body && c->collider->transform().hasChanged) {
             placeOwnObject(*c);
             c->collider->transform().hasChanged = false;
         }
+    placementSeenMoves_ = Transform::watchedChanges();
+}
+
+void PhysicsWorld::syncForQuery() {
+    if (!world_) return;
+    if (structureDirty_) resolveStructure();
+    placeMovedStatics();
     if (!boxesStale_) return;
     world_->updateAabbs();
     boxesStale_ = false;
@@ -491,16 +573,9 @@ void PhysicsWorld::syncPlacements() {
         }
         if (b.dirty) rebuildBody(b);
     }
-    for (auto& cp : colliders_) {
-        PhysicsColliderRecord& c = *cp;
-        if (!c.object) continue;
-        if (c.body) {
-            placeOwnObject(c); // a trigger riding on its body
-        } else if (c.collider->transform().hasChanged) {
-            placeOwnObject(c);
-            c.collider->transform().hasChanged = false;
-        }
-    }
+    for (PhysicsColliderRecord* c : ridingTriggers_)
+        placeOwnObject(*c);
+    placeMovedStatics();
 }
 
 void PhysicsWorld::applyForces(float dt) {
@@ -550,6 +625,7 @@ void PhysicsWorld::physicsStep(float dt) {
     resolveStructure();
     syncPlacements();
     applyForces(dt);
+    const uint64_t movesBeforeStep = Transform::watchedChanges();
     const Vec3 g = gravity;
     const int n = std::clamp(wheelSubsteps, 1, 16);
     // Cars (bodies on wheels) are swept against the static world after their wheels have pushed them.
@@ -564,6 +640,9 @@ void PhysicsWorld::physicsStep(float dt) {
     boxesStale_ = true;
     ++steps;
     writeBack();
+    // The step's own moves of the bodies need no pass over the colliders.
+    if (structureSeenMoves_ == movesBeforeStep) structureSeenMoves_ = Transform::watchedChanges();
+    if (placementSeenMoves_ == movesBeforeStep) placementSeenMoves_ = Transform::watchedChanges();
     for (auto& bp : bodies_)
         for (Wheel* w : bp->wheels)
             WheelSimulation::finish(*w, dt);

@@ -38,6 +38,7 @@ class Collider;
 class Rigidbody;
 class Wheel;
 struct PhysicsBodyRecord;
+struct RayNeighbourhood;
 
 // Something that takes part in contacts: a body (with all its colliders) or a collider of its own
 // (static or trigger).
@@ -68,6 +69,7 @@ struct PhysicsBodyRecord : PhysicsEntity {
     btCompoundShape* compound = nullptr;           // owned
     std::vector<PhysicsColliderRecord*> colliders; // solid ones, in compound order
     std::vector<Wheel*> wheels;                    // in the order they were enabled
+    std::vector<RayNeighbourhood> wheelRays;       // what lies around each wheel's ray, kept between steps
     bool dirty = true;                             // compound or mass properties to rebuild
     bool inWorld = false;
     float appliedMass = -1;
@@ -103,6 +105,9 @@ class PhysicsWorld : public EngineSystem {
     Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
     PhysicsBodyRecord* bodyOfObject(const btCollisionObject* object) const;
 
+    // Changes whenever a static object is added, removed, moved or reshaped.
+    uint64_t staticGeneration() const { return staticGeneration_; }
+
     Vec3 gravity = {0, -9.81f, 0};
     int wheelSubsteps = 8;
     uint64_t steps = 0;
@@ -115,6 +120,7 @@ class PhysicsWorld : public EngineSystem {
     void createWorld();
     void destroyWorld();
     void resolveStructure();
+    void resolveColliders();
     void rebuildBody(PhysicsBodyRecord& b);
     void placeOwnObject(PhysicsColliderRecord& c);
     bool buildShape(PhysicsColliderRecord& c);
@@ -135,8 +141,24 @@ class PhysicsWorld : public EngineSystem {
 
     std::vector<std::unique_ptr<PhysicsColliderRecord>> colliders_;
     std::vector<std::unique_ptr<PhysicsBodyRecord>> bodies_;
+    // Records of removed colliders and bodies, taken again by the next ones added: switching a car off and
+    // on again (a spawner's pool) allocates nothing.
+    std::vector<std::unique_ptr<PhysicsColliderRecord>> spareColliders_;
+    std::vector<std::unique_ptr<PhysicsBodyRecord>> spareBodies_;
+    std::vector<Wheel*> wheelScratch_;
     uint32_t nextId_ = 1;
     bool structureDirty_ = false;
+    uint64_t staticGeneration_ = 1;
+    // The collider transforms are watched (Transform::watch): the passes over every collider run only
+    // after a watched transform or a reflected field changed since they last ran. Physics' own moves of
+    // the bodies are not news to it.
+    bool shapesToCompare_ = true;      // a collider asked for its shape to be built again
+    uint64_t structureSeenMoves_ = 0;  // Transform::watchedChanges() when the structure pass last ran
+    uint64_t structureSeenWrites_ = 0; // reflectedWrites() then
+    uint64_t placementSeenMoves_ = 0;  // watchedChanges() when static placements were last brought up to date
+    std::vector<PhysicsColliderRecord*> ridingTriggers_; // triggers of their own that move with a body
+    bool staticsMayHaveMoved() const;
+    void placeMovedStatics();
     bool boxesStale_ = true; // some object moved since the bounding boxes were last brought up to date
 
     // Contact pairs of this step and the last, sorted by (a, b) ids. Everything a callback needs is copied

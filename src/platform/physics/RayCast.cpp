@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btTransformUtil.h>
+
 namespace engine {
 
 namespace {
@@ -86,6 +89,14 @@ struct Caster {
     }
 };
 
+// Points a broadphase walk along unit direction `dir` (zero components become a very large inverse).
+void aim(btBroadphaseRayCallback& cb, const btVector3& dir) {
+    for (int i = 0; i < 3; ++i) {
+        cb.m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
+    }
+}
+
 struct Broadphase : btBroadphaseRayCallback {
     Caster& caster;
     btVector3 dir;
@@ -93,10 +104,7 @@ struct Broadphase : btBroadphaseRayCallback {
         btVector3 d = c.to - c.from;
         float len = d.length();
         dir = len > 0 ? d / len : btVector3(1, 0, 0);
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-        }
+        aim(*this, dir);
         m_lambda_max = len;
     }
     bool process(const btBroadphaseProxy* proxy) override {
@@ -109,12 +117,156 @@ struct Broadphase : btBroadphaseRayCallback {
     }
 };
 
+// Hands each leaf the walk reaches to a ray's or a sweep's callback.
+struct LeafVisitor : btDbvt::ICollide {
+    btBroadphaseAabbCallback& callback;
+    explicit LeafVisitor(btBroadphaseAabbCallback& c) : callback(c) {}
+    void Process(const btDbvtNode* leaf) override {
+        callback.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+    }
+};
+
+// The tree walk of the broadphase's own ray test (a sweep's box about its origin is lo..hi), with a stack
+// kept between walks: the library's test makes and clears a new stack for every ray, which cost more than
+// the walk itself.
+void walkTree(btDbvt& tree, const btVector3& from, const btVector3& to, btBroadphaseRayCallback& cb,
+              btDbvt::ICollide& leaves, const btVector3& lo = btVector3(0, 0, 0),
+              const btVector3& hi = btVector3(0, 0, 0)) {
+    thread_local btAlignedObjectArray<const btDbvtNode*> stack;
+    tree.rayTestInternal(tree.m_root, from, to, cb.m_rayDirectionInverse, cb.m_signs, cb.m_lambda_max, lo, hi,
+                         stack, leaves);
+}
+
+void walkTrees(btDbvtBroadphase& trees, const btVector3& from, const btVector3& to, Broadphase& cb) {
+    LeafVisitor leaves(cb);
+    for (btDbvt& tree : trees.m_sets)
+        walkTree(tree, from, to, cb, leaves);
+}
+
+// Offers each object along a swept shape's path to the sweep's result, as the library's sweep does.
+struct Sweep : btBroadphaseRayCallback {
+    const btConvexShape& shape;
+    const btTransform &from, &to;
+    btCollisionWorld::ConvexResultCallback& result;
+    Sweep(const btConvexShape& s, const btTransform& f, const btTransform& t,
+          btCollisionWorld::ConvexResultCallback& r)
+        : shape(s), from(f), to(t), result(r) {
+        const btVector3 d = to.getOrigin() - from.getOrigin();
+        const btVector3 dir = d.fuzzyZero() ? btVector3(0, 0, 0) : d.normalized();
+        aim(*this, dir);
+        m_lambda_max = dir.dot(d);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0.0f) return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o->getCollisionShape()->isConcave()) return true; // ground: see sweepConvex
+        if (result.needsCollision(o->getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(),
+                                                o->getWorldTransform(), result, 0.0f);
+        return true;
+    }
+};
+
+bool solidStatic(const btCollisionObject* o) {
+    const int flags = o->getCollisionFlags();
+    return (flags & btCollisionObject::CF_STATIC_OBJECT) &&
+           !(flags & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+// Leaves of the moving world only: the static ones come from the neighbourhood.
+struct MovingLeafVisitor : btDbvt::ICollide {
+    Broadphase& broadphase;
+    explicit MovingLeafVisitor(Broadphase& b) : broadphase(b) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        if (!solidStatic(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+            broadphase.process(proxy);
+    }
+};
+
+struct Gather : btDbvt::ICollide {
+    RayNeighbourhood& near;
+    explicit Gather(RayNeighbourhood& n) : near(n) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* o = static_cast<const btCollisionObject*>(
+            static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        if (near.count < 0 || !solidStatic(o)) return;
+        if (near.count == RayNeighbourhood::kCapacity) {
+            near.count = -1;
+            return;
+        }
+        near.statics[near.count++] = o;
+    }
+};
+
+// A ray moves up to this far (m) beyond its box before the neighbourhood is gathered again.
+constexpr float kNeighbourhoodMargin = 4.0f;
+
+void gather(btDbvtBroadphase& trees, uint64_t generation, RayNeighbourhood& near, const btVector3& lo,
+            const btVector3& hi) {
+    const btVector3 margin(kNeighbourhoodMargin, kNeighbourhoodMargin, kNeighbourhoodMargin);
+    near.min = lo - margin;
+    near.max = hi + margin;
+    near.generation = generation;
+    near.count = 0;
+    Gather g(near);
+    const btDbvtVolume region = btDbvtVolume::FromMM(near.min, near.max);
+    for (btDbvt& tree : trees.m_sets)
+        tree.collideTV(tree.m_root, region, g);
+}
+
 } // namespace
 
 void castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, RayVisitor& visitor) {
     Caster c{from, to, visitor};
     Broadphase cb(c);
-    world.getBroadphase()->rayTest(from, to, cb, btVector3(0, 0, 0), btVector3(0, 0, 0));
+    walkTrees(*static_cast<btDbvtBroadphase*>(world.getBroadphase()), from, to, cb);
+}
+
+void sweepConvex(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
+                 const btTransform& to, btCollisionWorld::ConvexResultCallback& result) {
+    // The box the shape covers while it turns from its start to its end orientation, about its origin.
+    btVector3 linear, angular, lo, hi;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, lo, hi);
+    Sweep sweep(shape, from, to, result);
+    LeafVisitor leaves(sweep);
+    auto& trees = *static_cast<btDbvtBroadphase*>(const_cast<btCollisionWorld&>(world).getBroadphase());
+    for (btDbvt& tree : trees.m_sets)
+        walkTree(tree, from.getOrigin(), to.getOrigin(), sweep, leaves, lo, hi);
+}
+
+void castRayAgainst(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+                    RayVisitor& visitor) {
+    if (!visitor.accept(&object)) return;
+    Caster c{from, to, visitor};
+    c.shape(&object, -1, object.getCollisionShape(), object.getWorldTransform());
+}
+
+void castRayNear(btCollisionWorld& world, uint64_t staticGeneration, RayNeighbourhood& near,
+                 const btVector3& from, const btVector3& to, RayVisitor& visitor) {
+    auto& trees = *static_cast<btDbvtBroadphase*>(world.getBroadphase());
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    const bool inside = lo.x() >= near.min.x() && lo.y() >= near.min.y() && lo.z() >= near.min.z() &&
+                        hi.x() <= near.max.x() && hi.y() <= near.max.y() && hi.z() <= near.max.z();
+    if (near.generation != staticGeneration || !inside) gather(trees, staticGeneration, near, lo, hi);
+    Caster c{from, to, visitor};
+    Broadphase cb(c);
+    if (near.count < 0) return walkTrees(trees, from, to, cb);
+    MovingLeafVisitor moving(cb);
+    walkTree(trees.m_sets[0], from, to, cb, moving);
+    for (int i = 0; i < near.count && c.maxFraction > 0; ++i) {
+        const btBroadphaseProxy* proxy = near.statics[i]->getBroadphaseHandle();
+        btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        btScalar tmin = 1, lambdaMin = 0;
+        if (btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, lambdaMin, cb.m_lambda_max))
+            cb.process(proxy);
+    }
 }
 
 } // namespace engine

@@ -18,6 +18,36 @@ struct RayVisitor {
                       const btVector3& normal) = 0;
 };
 
+// `world` is built on the tree broadphase (btDbvtBroadphase), as PhysicsWorld makes it.
 void castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, RayVisitor& visitor);
+
+// The ray against one object only (its shape, compound children included), as castRay tests each object
+// the broadphase finds along the ray; the visitor's accept() is asked first.
+void castRayAgainst(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+                    RayVisitor& visitor);
+
+// btCollisionWorld::convexSweepTest against the convex objects only, through a kept stack for the
+// broadphase's trees (the library's sweep makes and clears a new one each time). A sweep keeps a fast car
+// out of walls and barriers; the ground (triangle meshes, terrain) is the wheels' and the contacts' to
+// meet, and a car's boxes swept over its triangles cost more than all the rest of the sweep.
+void sweepConvex(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
+                 const btTransform& to, btCollisionWorld::ConvexResultCallback& result);
+
+// The solid static objects around a ray that moves a little from one step to the next (a wheel's), kept
+// between the casts: testing those few costs far less than walking the broadphase's whole tree of fixed
+// objects for every ray. Valid while the static world's generation is the one it was made in.
+struct RayNeighbourhood {
+    static constexpr int kCapacity = 24;
+    btVector3 min{0, 0, 0}, max{0, 0, 0};
+    uint64_t generation = 0; // 0: not made yet
+    int count = -1;          // -1: more than kCapacity objects near; walk the tree
+    const btCollisionObject* statics[kCapacity];
+};
+
+// castRay with the same result, for a caller that keeps a RayNeighbourhood for the ray. Moving objects
+// are found through the broadphase as before. `staticGeneration` changes whenever a static object is
+// added, removed, moved or reshaped.
+void castRayNear(btCollisionWorld& world, uint64_t staticGeneration, RayNeighbourhood& near,
+                 const btVector3& from, const btVector3& to, RayVisitor& visitor);
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// The tyre and wheel-spin arithmetic of Wheel, as pure functions (no world needed).
+// The tyre and wheel-spin arithmetic of Wheel, as pure functions (no world needed), inline: the wheel
+// update calls them for every wheel eight times a physics step.
 //
 // Slip conventions:
 //   forward slip  (ground speed − wheel surface speed) / max(|ground speed|, kMinSlipSpeed) along the
@@ -8,6 +9,9 @@
 //   sideways slip atan(v_side / max(|v_forward|, kMinSlipSpeed)) in radians, positive when the contact
 //                 slides to the wheel's right
 // Tyre forces oppose the slip.
+#include <algorithm>
+#include <cmath>
+
 #include "platform/math/Math.h"
 
 namespace engine {
@@ -36,20 +40,43 @@ namespace tire {
 constexpr float kMinSlipSpeed = 1.0f; // m/s
 
 // Curve value at |slip| (the sign of slip is ignored), before stiffness.
-float curveValue(const WheelFrictionCurve& c, float slip);
-float forwardSlip(float groundSpeed, float wheelSurfaceSpeed);
-float sidewaysSlip(float forwardSpeed, float sideSpeed);
+inline float curveValue(const WheelFrictionCurve& c, float slip) {
+    float s = std::fabs(slip);
+    float es = std::max(c.extremumSlip, 1e-4f);
+    if (s <= es) {
+        // ev·t·(2 − t): slope 2·ev/es at the origin, flat at the extremum.
+        float t = s / es;
+        return c.extremumValue * t * (2.0f - t);
+    }
+    float as = c.asymptoteSlip;
+    if (as <= es || s >= as) return c.asymptoteValue;
+    float t = (s - es) / (as - es);
+    float smooth = t * t * (3.0f - 2.0f * t);
+    return c.extremumValue + (c.asymptoteValue - c.extremumValue) * smooth;
+}
+inline float forwardSlip(float groundSpeed, float wheelSurfaceSpeed) {
+    return (groundSpeed - wheelSurfaceSpeed) / std::max(std::fabs(groundSpeed), kMinSlipSpeed);
+}
+inline float sidewaysSlip(float forwardSpeed, float sideSpeed) {
+    return std::atan(sideSpeed / std::max(std::fabs(forwardSpeed), kMinSlipSpeed));
+}
 
 // Suspension force along the axis, N, never pulling: the sprung weight's share plus spring and damper
 // about the target. compression and travel in m, compressionSpeed in m/s (positive while compressing).
-float suspensionForce(const JointSpring& s, float sprungWeight, float compression, float travel,
-                      float compressionSpeed);
+inline float suspensionForce(const JointSpring& s, float sprungWeight, float compression, float travel,
+                             float compressionSpeed) {
+    float f =
+        sprungWeight + s.spring * (compression - s.targetPosition * travel) + s.damper * compressionSpeed;
+    return std::max(f, 0.0f);
+}
 
 // Load on a wheel with the anti-roll bar to its partner across the axle, N: the suspension's load plus
 // stiffness (N/m) times how much more this wheel is compressed than the partner (m; a wheel in the air
 // reads fully extended, 0). The bar takes load off the less compressed side, never below 0, and adds as
 // much to the other: the body leans less in a turn and over a kerb. A stiffness below 0 counts as none.
-float withAntiRoll(float load, float stiffness, float compression, float partnerCompression);
+inline float withAntiRoll(float load, float stiffness, float compression, float partnerCompression) {
+    return std::max(load + std::max(stiffness, 0.0f) * (compression - partnerCompression), 0.0f);
+}
 
 // Wheel inertia, kg·m², of a solid disc.
 inline float inertia(float mass, float radius) {
@@ -57,15 +84,36 @@ inline float inertia(float mass, float radius) {
 }
 
 // Spin after `dt` of motor torque, wheel damping and brake, rad/s. The brake never reverses the spin.
-float integrateSpin(float omega, float dt, float inertia, float motorTorque, float brakeTorque,
-                    float dampingRate);
+inline float integrateSpin(float omega, float dt, float inertia, float motorTorque, float brakeTorque,
+                           float dampingRate) {
+    float i = std::max(inertia, 1e-4f);
+    omega += dt / i * (motorTorque - dampingRate * omega);
+    float brakeDelta = dt / i * std::max(brakeTorque, 0.0f);
+    if (std::fabs(omega) <= brakeDelta) return 0.0f;
+    return omega > 0 ? omega - brakeDelta : omega + brakeDelta;
+}
 
 // Scales (fx, fy) into the friction ellipse of semi-axes (maxX, maxY).
-void frictionEllipse(float& fx, float& fy, float maxX, float maxY);
+inline void frictionEllipse(float& fx, float& fy, float maxX, float maxY) {
+    if (maxX <= 0 || maxY <= 0) {
+        fx = fy = 0;
+        return;
+    }
+    float nx = fx / maxX, ny = fy / maxY;
+    float r2 = nx * nx + ny * ny;
+    if (r2 > 1.0f) {
+        float k = 1.0f / std::sqrt(r2);
+        fx *= k;
+        fy *= k;
+    }
+}
 
 // Clamps an impulse that should reduce a velocity to the impulse that brings it to zero: `zeroImpulse`
 // is −v × effective mass. An impulse pushing the other way is left alone.
-float clampToZeroing(float impulse, float zeroImpulse);
+inline float clampToZeroing(float impulse, float zeroImpulse) {
+    bool sameWay = impulse * zeroImpulse > 0;
+    return sameWay && std::fabs(impulse) > std::fabs(zeroImpulse) ? zeroImpulse : impulse;
+}
 
 inline float rpmFromOmega(float omega) {
     return omega * 60.0f / (2.0f * kPi);

@@ -170,6 +170,8 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
 
     WheelStepState steps[16];
     const size_t n = std::min<size_t>(b.wheels.size(), 16);
+    if (b.wheelRays.size() < n) b.wheelRays.resize(n);
+    const uint64_t staticGeneration = PhysicsWorld::instance().staticGeneration();
     for (size_t i = 0; i < n; ++i) {
         Wheel& w = *b.wheels[i];
         WheelStepState& s = steps[i];
@@ -184,7 +186,7 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
         const float reach = s.travel + s.radius;
         btVector3 from = toBt(top), to = toBt(top - up * reach);
         WheelRay ray(&b);
-        castRay(world, from, to, ray);
+        castRayNear(world, staticGeneration, b.wheelRays[i], from, to, ray);
         s.ground = nullptr;
         if (!ray.object) {
             w.grounded_ = false;
@@ -317,6 +319,7 @@ void WheelSimulation::tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const
         float limit = std::min(muX * load, (w.brakeTorque - absMotor) / radius) * h;
         jx = kx > 0 ? std::clamp(-vx / kx, -limit, limit) : 0.0f;
         w.hit_.forwardSlip = tire::forwardSlip(vx, 0.0f);
+        w.hit_.sidewaysSlip = tire::sidewaysSlip(vx, vy);
     } else {
         w.omega_ = tire::integrateSpin(w.omega_, h, inertia, w.motorTorque, w.brakeTorque + rollingTorque,
                                        w.wheelDampingRate);
@@ -337,8 +340,8 @@ void WheelSimulation::tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const
         jy = tire::clampToZeroing(fy * h, ky > 0 ? -vy / ky : 0.0f);
         w.omega_ -= jx * radius / inertia;
         w.hit_.forwardSlip = fSlip;
+        w.hit_.sidewaysSlip = sSlip;
     }
-    w.hit_.sidewaysSlip = tire::sidewaysSlip(vx, vy);
     if (hold) {
         float limit = muY * load * h;
         jy = ky > 0 ? std::clamp(-vy / ky, -limit, limit) : 0.0f;

@@ -216,6 +216,7 @@ PrefsStore::Map::value_type& PrefsStore::slot(std::string_view key, PrefType typ
     auto it = entries_.find(key);
     if (it != entries_.end()) return *it;
     it = entries_.emplace(std::string(key), Entry{PrefValue{type, {}, 0, 0.0f}, false}).first;
+    ++revision_;
     // Every key can be dirty at once; growing here keeps later sets of existing keys allocation-free.
     if (dirtyList_.capacity() < entries_.size()) dirtyList_.reserve(entries_.size() * 2);
     markDirty(*it);
@@ -242,6 +243,7 @@ void PrefsStore::setString(std::string_view key, std::string_view value) {
     v.s.assign(value);
     v.i = 0;
     v.f = 0.0f;
+    ++revision_;
     markDirty(item);
 }
 
@@ -253,6 +255,7 @@ void PrefsStore::setInt(std::string_view key, int32_t value) {
     v.i = value;
     v.f = 0.0f;
     v.s.clear();
+    ++revision_;
     markDirty(item);
 }
 
@@ -265,11 +268,13 @@ void PrefsStore::setFloat(std::string_view key, float value) {
     v.f = value;
     v.i = 0;
     v.s.clear();
+    ++revision_;
     markDirty(item);
 }
 
 void PrefsStore::clearMemoryAndDisk() {
     entries_.clear();
+    ++revision_;
     dirtyList_.clear();
     wipePending_ = true;
     flush();
@@ -407,6 +412,7 @@ bool PrefsStore::loadMissingKeys(sqlite3* db, std::string& error) {
         // Keys set this session (before the file could be read) are newer than the file's.
         if (entries_.find(key) != entries_.end()) continue;
         entries_.emplace(std::string(key), Entry{std::move(value), false});
+        ++revision_;
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
@@ -471,6 +477,7 @@ void PrefsStore::disconnect() {
 void PrefsStore::close() {
     if (path_.empty()) {
         entries_.clear();
+        ++revision_;
         dirtyList_.clear();
         wipePending_ = false;
         return;
@@ -483,6 +490,7 @@ void PrefsStore::close() {
                      " unsaved changes");
     disconnect();
     entries_.clear();
+    ++revision_;
     dirtyList_.clear();
     wipePending_ = false;
     path_.clear();

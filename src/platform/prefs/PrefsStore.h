@@ -64,6 +64,10 @@ class PrefsStore {
     void setInt(std::string_view key, int32_t value);
     void setFloat(std::string_view key, float value);
 
+    // Goes up with every change of a stored value (a key made, set to another value or type, cleared or
+    // loaded), so that code reading the same keys every frame can keep what it read until it changes.
+    uint64_t revision() const { return revision_; }
+
     std::optional<PrefValue> get(std::string_view key) const;
     std::vector<std::pair<std::string, PrefValue>> entries() const; // sorted by key
     size_t size() const { return entries_.size(); }
@@ -109,6 +113,7 @@ class PrefsStore {
     void reportFailure(const std::string& what);
 
     Map entries_;
+    uint64_t revision_ = 0;
     // Changed entries since the last successful flush; node pointers of an unordered_map stay valid.
     std::vector<Map::value_type*> dirtyList_;
     bool wipePending_ = false;

@@ -17,6 +17,7 @@ bool loadAssetJson(std::string_view folder, std::string_view name, JsonDoc& doc,
         return false;
     }
     if (!parseJsonDoc(std::move(text), path->string(), doc, error)) return false;
+    doc.releaseText();
     if (!doc.root.is_object()) {
         error = assetError(doc, "", "expected an object");
         return false;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/AssetFile.h"
+#include "platform/render/MeshJson.h"
 #include "platform/render/ModelFile.h"
 
 namespace engine {
@@ -250,20 +251,39 @@ std::shared_ptr<Mesh> meshFromModel(const std::string& name) {
     return placeholderMesh();
 }
 
-// assets/meshes/<name>.json: { "vertices": [[x, y, z], ...], "normals": [...], "uv": [[u, v], ...],
-// "colors": [[r, g, b, a], ...] (0..1), "triangles": [0, 1, 2, ...], "blendShapes": ["Smile"] }
+std::shared_ptr<Mesh> meshOf(MeshArrays& a) {
+    auto m = std::make_shared<Mesh>();
+    m->setVertices(a.vertices);
+    if (Mesh::loadsDrawingData()) {
+        m->setNormals(a.normals);
+        m->setUv(a.uv);
+        m->setColors(std::span<const Color>(a.colors));
+    }
+    m->setTriangles(a.triangles);
+    m->blendShapeNames = std::move(a.blendShapes);
+    m->recalculateBounds();
+    if (a.normals.empty() && !a.triangles.empty() && Mesh::loadsDrawingData()) m->recalculateNormals();
+    m->twoSided = true;
+    return m;
+}
+
+// assets/meshes/<name>.json (MeshJson.h). A file in the plain form is read straight into the mesh; any other
+// goes through the document, which says what is wrong and where.
 std::shared_ptr<Asset> loadMesh(const std::string& name, std::string& error) {
     if (auto fromModel = meshFromModel(name)) return fromModel;
+    MeshArrays a;
+    if (auto path = AssetDatabase::instance().resolve("meshes/" + name + ".json")) {
+        std::string text;
+        if (readTextFile(*path, text) && readMeshJson(text, Mesh::loadsDrawingData(), a)) return meshOf(a);
+    }
     JsonDoc doc;
     if (!loadAssetJson("meshes", name, doc, error)) return nullptr;
     const Json& j = doc.root;
-    std::vector<Vec3> v, n;
-    std::vector<Vec2> uv;
-    std::vector<Color> colors;
-    if (!readTuples<3>(doc, j, "vertices", v, error) || !readTuples<3>(doc, j, "normals", n, error) ||
-        !readTuples<2>(doc, j, "uv", uv, error) || !readTuples<4>(doc, j, "colors", colors, error))
+    a = MeshArrays{};
+    if (!readTuples<3>(doc, j, "vertices", a.vertices, error) ||
+        !readTuples<3>(doc, j, "normals", a.normals, error) || !readTuples<2>(doc, j, "uv", a.uv, error) ||
+        !readTuples<4>(doc, j, "colors", a.colors, error))
         return nullptr;
-    std::vector<int> tris;
     if (j.contains("triangles")) {
         const Json& t = j["triangles"];
         if (!t.is_array() || t.size() % 3 != 0) {
@@ -273,19 +293,13 @@ std::shared_ptr<Asset> loadMesh(const std::string& name, std::string& error) {
         }
         for (size_t i = 0; i < t.size(); ++i) {
             if (!t[i].is_number_integer() || t[i].get<int64_t>() < 0 ||
-                t[i].get<int64_t>() >= static_cast<int64_t>(v.size())) {
+                t[i].get<int64_t>() >= static_cast<int64_t>(a.vertices.size())) {
                 error = assetError(doc, "/triangles/" + std::to_string(i), "not the index of a vertex");
                 return nullptr;
             }
-            tris.push_back(t[i].get<int>());
+            a.triangles.push_back(t[i].get<int>());
         }
     }
-    auto m = std::make_shared<Mesh>();
-    m->setVertices(v);
-    m->setNormals(n);
-    m->setUv(uv);
-    m->setColors(std::span<const Color>(colors));
-    m->setTriangles(tris);
     if (j.contains("blendShapes")) {
         const Json& b = j["blendShapes"];
         if (!b.is_array()) {
@@ -297,13 +311,11 @@ std::shared_ptr<Asset> loadMesh(const std::string& name, std::string& error) {
                 error = assetError(doc, "/blendShapes/" + std::to_string(i), "expected a name");
                 return nullptr;
             }
-            m->blendShapeNames.push_back(b[i].get<std::string>());
+            a.blendShapes.push_back(b[i].get<std::string>());
         }
     }
-    m->recalculateBounds();
-    if (n.empty() && !tris.empty()) m->recalculateNormals();
-    m->twoSided = true;
-    return m;
+    // Read from the document: a file the quick reader gave up on and yet is right (a key given twice).
+    return meshOf(a);
 }
 
 const AssetKindRegistrar meshes("mesh", loadMesh);

@@ -74,6 +74,12 @@ class Mesh : public Asset {
     // Drawn from both sides: the old JSON mesh form promises no winding, so its faces are never culled.
     bool twoSided = false;
 
+    // Whether meshes read from files keep what only drawing reads: normals, texture coordinates and vertex
+    // colours. The game without a window leaves them out (GameLoop::configure): on a race they are two
+    // megabytes nothing reads. Meshes made at run time keep whatever their maker sets.
+    static void setLoadDrawingData(bool keep) { loadDrawingData_ = keep; }
+    static bool loadsDrawingData() { return loadDrawingData_; }
+
     uint64_t version() const { return version_; }
     // "vertexCount", "triangleCount", "placeholder" and the asset's own values.
     Value value(std::string_view key) const override;
@@ -88,6 +94,7 @@ class Mesh : public Asset {
     Bounds bounds_;
     bool dynamic_ = false;
     uint64_t version_ = 1;
+    static inline bool loadDrawingData_ = true;
 };
 
 } // namespace engine

@@ -316,8 +316,10 @@ std::shared_ptr<ModelAsset> readModel(const std::string& bytes, const std::strin
                 return nullptr;
             }
             // The file's frame is right-handed: x turns round, which keeps the faces' outward winding.
+            const bool drawing = Mesh::loadsDrawingData();
             for (size_t i = 0; i < count; ++i) {
                 v.push_back({-pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]});
+                if (!drawing) continue;
                 n.push_back(nrm.empty() ? Vec3{} : Vec3{-nrm[i * 3], nrm[i * 3 + 1], nrm[i * 3 + 2]});
                 t.push_back(uv.empty() ? Vec2{} : Vec2{uv[i * 2], uv[i * 2 + 1]});
                 colours.push_back(col.empty() ? Color32{255, 255, 255, 255} : col[i]);
@@ -347,7 +349,7 @@ std::shared_ptr<ModelAsset> readModel(const std::string& bytes, const std::strin
         mesh->recalculateBounds();
         bool anyNormal =
             std::any_of(n.begin(), n.end(), [](const Vec3& q) { return q.x != 0 || q.y != 0 || q.z != 0; });
-        if (!anyNormal && !tris.empty()) mesh->recalculateNormals();
+        if (!anyNormal && !tris.empty() && Mesh::loadsDrawingData()) mesh->recalculateNormals();
         mesh->material = material;
         out->meshes.push_back(std::move(mesh));
         out->meshNames.push_back(gm.name);

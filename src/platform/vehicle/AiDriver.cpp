@@ -65,8 +65,9 @@ float AiDriver::plannedSpeed(const VehicleController& car, float speed) const {
     const float grip = std::max(cornerGrip + steerHelperGrip * car.steerHelper, 0.5f);
     const float horizon = speed * speed / (2.0f * decel) + 15.0f;
     // The fastest speed now from which every bend within braking distance can still be taken.
+    int segment = -1;
     for (float d = 0; d <= horizon; d += 3.0f) {
-        float k = r.curvatureAt(progress_ + d);
+        float k = r.curvatureAt(progress_ + d, segment);
         if (k < 1e-4f) continue;
         float bend = std::sqrt(grip / k);
         target = std::min(target, std::sqrt(bend * bend + 2.0f * decel * d));

@@ -34,6 +34,7 @@ void WaypointRoute::rebuild() {
     }
     const int n = static_cast<int>(points_.size());
     distances_.assign(points_.size(), 0.0f);
+    segmentLengths_.assign(points_.size(), 0.0f);
     curvature_.assign(points_.size(), 0.0f);
     length_ = 0;
     if (n < 2) {
@@ -43,7 +44,8 @@ void WaypointRoute::rebuild() {
     }
     for (int i = 0; i < n; ++i) {
         distances_[size_t(i)] = length_;
-        length_ += distance(points_[size_t(i)], points_[size_t((i + 1) % n)]);
+        segmentLengths_[size_t(i)] = distance(points_[size_t(i)], points_[size_t((i + 1) % n)]);
+        length_ += segmentLengths_[size_t(i)];
     }
     for (int i = 0; i < n; ++i) {
         float s = distances_[size_t(i)];
@@ -90,6 +92,24 @@ float WaypointRoute::curvatureAt(float s) const {
     float seg = distance(point(i), point(i + 1));
     float t = seg > 1e-6f ? std::clamp((s - distances_[size_t(i)]) / seg, 0.0f, 1.0f) : 0.0f;
     return curvature_[size_t(wrap(i))] * (1 - t) + curvature_[size_t(wrap(i + 1))] * t;
+}
+
+int WaypointRoute::segmentFrom(float wrapped, int segment) const {
+    const int n = static_cast<int>(distances_.size());
+    if (segment < 0 || segment >= n || distances_[size_t(segment)] > wrapped) return segmentAt(wrapped);
+    while (segment + 1 < n && distances_[size_t(segment + 1)] <= wrapped)
+        ++segment;
+    return segment;
+}
+
+float WaypointRoute::curvatureAt(float s, int& segment) const {
+    if (points_.size() < 3) return 0;
+    // Within two laps the wrap is one exact subtraction, as fmod gives it.
+    s = s >= 0 && s < length_ ? s : s >= length_ && s < 2 * length_ ? s - length_ : wrapDistance(s);
+    const int i = segment = segmentFrom(s, segment);
+    const float seg = segmentLengths_[size_t(i)];
+    float t = seg > 1e-6f ? std::clamp((s - distances_[size_t(i)]) / seg, 0.0f, 1.0f) : 0.0f;
+    return curvature_[size_t(i)] * (1 - t) + curvature_[size_t(wrap(i + 1))] * t;
 }
 
 namespace {

@@ -109,13 +109,16 @@ void main() {
         float norm = (power + 8.0) / 25.0;
         vec3 h = normalize(l + v);
         c = diffuse * (uAmbient + uLightColor * lit) + fresnel * uLightColor * (pow(max(dot(n, h), 0.0), power) * norm * lit);
-        vec3 r = reflect(-v, n);
 #if SHADING >= 2
+        vec3 r = reflect(-v, n);
         c += skyGradient(r, uSkyTop, uSkyHorizon, uSkyGround) * fresnel * (0.15 + 0.85 * uGloss * uGloss);
 #else
-        // The sky's gradient without its curve: close enough in a reflection.
-        vec3 sky = r.y > 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(r.y)) : mix(uSkyHorizon, uSkyGround, min(-r.y * 4.0, 1.0));
-        c += sky * fresnel * (0.15 + 0.85 * uGloss * uGloss);
+        // The sky's gradient without its curve: close enough in a reflection. It needs only the height of
+        // the reflected ray and one blend, towards the sky above or the ground below (a software rasteriser
+        // works out both sides of a choice).
+        float ry = 2.0 * dot(n, v) * n.y - v.y;
+        float towards = ry > 0.0 ? sqrt(max(ry, 0.0)) : min(-ry * 4.0, 1.0);
+        c += mix(uSkyHorizon, ry > 0.0 ? uSkyTop : uSkyGround, towards) * fresnel * (0.15 + 0.85 * uGloss * uGloss);
 #endif
 #endif
         // A loop of a fixed count (LIGHTS is defined with SHADING): the software rasteriser runs a loop
@@ -449,8 +452,9 @@ bool GlRenderer::init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D, clouds_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, cloudSize, cloudSize, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // No mipmaps: the noise's finest detail spans four texels, and the clouds fade out towards the horizon
+    // where it would shrink more than that; each sky pixel then reads four texels instead of eight.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -185,35 +185,41 @@ void UiRenderer::drawWidget(const Drawn& d) {
     auto* button = o.getComponent<Button>();
     bool dim = button && !button->interactable;
     if (image && image->isActiveAndEnabled()) {
-        float alpha = dim ? 0.5f : 1.0f;
-        if (image->sprite && image->sprite->texture && gl_) {
-            const Sprite& sp = *image->sprite;
-            float tw = static_cast<float>(std::max(1, sp.texture->width)),
-                  th = static_cast<float>(std::max(1, sp.texture->height));
-            ImVec2 uv0(sp.rect.x / tw, 1.0f - (sp.rect.y + sp.rect.height) / th);
-            ImVec2 uv1((sp.rect.x + sp.rect.width) / tw, 1.0f - sp.rect.y / th);
-            if (sp.rect.width <= 0 || sp.rect.height <= 0) uv0 = ImVec2(0, 0), uv1 = ImVec2(1, 1);
-            ImTextureID id =
-                reinterpret_cast<ImTextureID>(static_cast<intptr_t>(gl_->textureFor(sp.texture)));
-            float fill = image->type == ImageType::Filled ? std::clamp(image->fillAmount, 0.0f, 1.0f) : 1.0f;
-            ImVec2 uvEnd(uv0.x + (uv1.x - uv0.x) * fill, uv1.y);
-            if (std::fabs(angle) > 0.01f) {
-                // Turned pictures (dials, needles, the fortune wheel) turn about the rectangle's pivot.
-                ImVec2 q[4];
-                rotatedCorners(a, ImVec2(a.x + r.w * fill, b.y), pivot, angle, q);
-                dl->AddImageQuad(id, q[0], q[1], q[2], q[3], uv0, ImVec2(uvEnd.x, uv0.y), uvEnd,
-                                 ImVec2(uv0.x, uvEnd.y), rgba(image->color, alpha));
+        const unsigned tint = rgba(image->color, dim ? 0.5f : 1.0f);
+        // A picture with no opacity (a fade waiting for its turn) would blend nothing over the whole of its
+        // rectangle: it is left out.
+        if (((tint >> IM_COL32_A_SHIFT) & 0xFF) != 0) {
+            if (image->sprite && image->sprite->texture && gl_) {
+                const Sprite& sp = *image->sprite;
+                float tw = static_cast<float>(std::max(1, sp.texture->width)),
+                      th = static_cast<float>(std::max(1, sp.texture->height));
+                ImVec2 uv0(sp.rect.x / tw, 1.0f - (sp.rect.y + sp.rect.height) / th);
+                ImVec2 uv1((sp.rect.x + sp.rect.width) / tw, 1.0f - sp.rect.y / th);
+                if (sp.rect.width <= 0 || sp.rect.height <= 0) uv0 = ImVec2(0, 0), uv1 = ImVec2(1, 1);
+                ImTextureID id =
+                    reinterpret_cast<ImTextureID>(static_cast<intptr_t>(gl_->textureFor(sp.texture)));
+                float fill =
+                    image->type == ImageType::Filled ? std::clamp(image->fillAmount, 0.0f, 1.0f) : 1.0f;
+                ImVec2 uvEnd(uv0.x + (uv1.x - uv0.x) * fill, uv1.y);
+                if (std::fabs(angle) > 0.01f) {
+                    // Turned pictures (dials, needles, the fortune wheel) turn about the rectangle's pivot.
+                    ImVec2 q[4];
+                    rotatedCorners(a, ImVec2(a.x + r.w * fill, b.y), pivot, angle, q);
+                    dl->AddImageQuad(id, q[0], q[1], q[2], q[3], uv0, ImVec2(uvEnd.x, uv0.y), uvEnd,
+                                     ImVec2(uv0.x, uvEnd.y), tint);
+                } else {
+                    dl->AddImage(id, a, ImVec2(a.x + r.w * fill, b.y), uv0, uvEnd, tint);
+                }
             } else {
-                dl->AddImage(id, a, ImVec2(a.x + r.w * fill, b.y), uv0, uvEnd, rgba(image->color, alpha));
-            }
-        } else {
-            float fill = image->type == ImageType::Filled ? std::clamp(image->fillAmount, 0.0f, 1.0f) : 1.0f;
-            if (std::fabs(angle) > 0.01f) {
-                ImVec2 q[4];
-                rotatedCorners(a, ImVec2(a.x + r.w * fill, b.y), pivot, angle, q);
-                dl->AddQuadFilled(q[0], q[1], q[2], q[3], rgba(image->color, alpha));
-            } else {
-                dl->AddRectFilled(a, ImVec2(a.x + r.w * fill, b.y), rgba(image->color, alpha), 4.0f);
+                float fill =
+                    image->type == ImageType::Filled ? std::clamp(image->fillAmount, 0.0f, 1.0f) : 1.0f;
+                if (std::fabs(angle) > 0.01f) {
+                    ImVec2 q[4];
+                    rotatedCorners(a, ImVec2(a.x + r.w * fill, b.y), pivot, angle, q);
+                    dl->AddQuadFilled(q[0], q[1], q[2], q[3], tint);
+                } else {
+                    dl->AddRectFilled(a, ImVec2(a.x + r.w * fill, b.y), tint, 4.0f);
+                }
             }
         }
     } else if (button && !outerButton(o)) { // an inner tap area draws nothing of its own

@@ -3,7 +3,6 @@
 #include <GL/glew.h>
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <png.h>
 
@@ -162,7 +161,6 @@ Window::~Window() {
     impl_->audio.close();
     impl_->renderer.shutdown();
     ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     SDL_GL_DeleteContext(impl_->gl);
     SDL_DestroyWindow(impl_->window);
@@ -211,7 +209,6 @@ bool Window::open(int width, int height, std::string& error) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
-    ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!impl_->ui.init(error)) return false;
     if (!impl_->renderer.init(error)) return false;
@@ -229,7 +226,6 @@ bool Window::pumpEvents() {
     bool touchMode = Application::isMobile();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        ImGui_ImplSDL2_ProcessEvent(&e);
         switch (e.type) {
         case SDL_QUIT:
             return false;
@@ -367,10 +363,17 @@ void Window::present() {
     SDL_GL_GetDrawableSize(w.window, &w.width, &w.height);
     w.renderer.render(w.width, w.height);
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
+    // The widgets use Dear ImGui for its draw lists only, so it needs no input from the window: its SDL
+    // companion would ask the display server for the mouse and the cursor every frame (about 1 ms under a
+    // virtual display).
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(w.width), static_cast<float>(w.height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.DeltaTime = 1.0f / 60.0f;
     ImGui::NewFrame();
     w.ui.draw(w.width, w.height);
-    if (auto* rain = World::instance().findComponent<ScreenRainDrops>(); rain && rain->isActiveAndEnabled()) {
+    if (const ScreenRainDrops* rain =
+            ScreenRainDrops::live().empty() ? nullptr : ScreenRainDrops::live()[0]) {
         // Drops that run down the lens, each on its own column and pace.
         ImDrawList* dl = ImGui::GetForegroundDrawList();
         double t = Time::unscaledTime();

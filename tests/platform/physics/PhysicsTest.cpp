@@ -6,6 +6,7 @@
 #include "platform/app/GameLoop.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -91,6 +92,37 @@ TEST_F(PhysicsTest, RayReportsTheNearestColliderItCrossesOnTheMaskedLayers) {
     EXPECT_NEAR(all[2].distance, 28.5f, 1e-3f);
     // Sideways past everything.
     EXPECT_FALSE(Physics::raycast({5, 0, 0}, {0, 0, 1}, 100));
+}
+
+TEST_F(PhysicsTest, AFanOfRaysAnswersAsEachRayCastAlone) {
+    // A car whose rays start inside its own body, with things ahead, to its right and to its left.
+    GameObject* car = box("Car", {0, 0, 0}, {2, 1, 4});
+    auto* body = car->addComponent<Rigidbody>();
+    body->isKinematic = true;
+    box("Ahead", {0, 0, 20}, {2, 2, 2})->setLayer(Layers::index("Car"));
+    box("Right", {6, 0, 8}, {2, 2, 2})->setLayer(Layers::index("Obstacle"));
+    box("Left", {-6, 0, 8}, {2, 2, 2})->setLayer(Layers::index("Terrain"));
+    box("Volume", {0, 0, 10}, {4, 4, 4}, true)->setLayer(Layers::index("Car"));
+    const unsigned mask = Layers::mask({"Car", "Obstacle"});
+
+    const std::array<Vec3, 7> directions = {Vec3{0, 0, 1}, Vec3{0.6f, 0, 0.8f}, Vec3{-0.6f, 0, 0.8f},
+                                            Vec3{0, 0, 2}, Vec3{0, 0, -1},      Vec3{},
+                                            Vec3{1, 0, 0}};
+    const std::array<float, 7> lengths = {25, 12, 12, 18, 50, 10, 0};
+    std::array<bool, 7> hits;
+    Physics::raycastFanIgnoring(body, {0, 0, 0}, directions, lengths, mask, hits);
+    for (size_t i = 0; i < directions.size(); ++i) {
+        RaycastHit hit;
+        EXPECT_EQ(hits[i], Physics::raycastIgnoring(body, {0, 0, 0}, directions[i], lengths[i], mask, hit))
+            << "ray " << i;
+    }
+    // Ahead and to the right are hit; the left box is on a layer left out, the trigger never counts, and
+    // the car's own body is not an obstacle.
+    EXPECT_TRUE(hits[0]);
+    EXPECT_TRUE(hits[1]);
+    EXPECT_FALSE(hits[2]);
+    EXPECT_FALSE(hits[3]);
+    EXPECT_FALSE(hits[4]);
 }
 
 TEST_F(PhysicsTest, RayOnAHugeGroundBoxIsExact) {
@@ -258,10 +290,20 @@ TEST_F(PhysicsTest, MovingAColliderByCodeIsSeenByTheNextQuery) {
     wall->setActive(false);
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 50));
     wall->setActive(true);
-    wall->getComponent<BoxCollider>()->size = {4, 4, 3}; // a shape field changed at run time
+    steps(1);
+    // Shape fields changed at run time: by code, which says so, and through reflection, as a script does.
+    auto* collider = wall->getComponent<BoxCollider>();
+    collider->size = {4, 4, 3};
+    collider->refresh();
     steps(1);
     ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 50, Physics::kDefaultRaycastLayers, hit));
     EXPECT_NEAR(hit.distance, 18.5f, 1e-3f);
+    const FieldInfo* size = collider->typeInfo()->field("size");
+    ASSERT_TRUE(size && size->set);
+    ASSERT_TRUE(size->set(collider, Value::ofVector({4, 4, 5})));
+    steps(1);
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 50, Physics::kDefaultRaycastLayers, hit));
+    EXPECT_NEAR(hit.distance, 17.5f, 1e-3f);
 }
 
 } // namespace

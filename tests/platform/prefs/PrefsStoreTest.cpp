@@ -139,7 +139,9 @@ TEST_F(PrefsStoreTest, ValuesRoundTripThroughAFileBitExact) {
     EXPECT_EQ(logCount("prefs:"), 0);
 }
 
-TEST_F(PrefsStoreTest, OnlyRealChangesMarkTheStoreDirty) {
+// The revision is what per-frame readers of the store rely on to keep what they read: it must move with
+// every change the dirty flag sees, and also when keys are cleared or loaded.
+TEST_F(PrefsStoreTest, OnlyRealChangesMarkTheStoreDirtyAndMoveItsRevision) {
     PrefsStore store;
     ASSERT_TRUE(store.open(dbPath));
     const float nan = std::bit_cast<float>(0x7fc00001u);
@@ -151,11 +153,13 @@ TEST_F(PrefsStoreTest, OnlyRealChangesMarkTheStoreDirty) {
     store.flush();
     ASSERT_FALSE(store.dirty());
 
+    const uint64_t held = store.revision();
     store.setInt("Gas", 15);
     store.setFloat("Coin", 0.0f);
     store.setFloat("nan", nan);
     store.setString("ProfileUser", "Guest4711");
     EXPECT_FALSE(store.dirty()) << "rewriting the held values writes nothing";
+    EXPECT_EQ(store.revision(), held);
 
     struct Change {
         const char* what;
@@ -170,11 +174,25 @@ TEST_F(PrefsStoreTest, OnlyRealChangesMarkTheStoreDirty) {
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
+        const uint64_t before = store.revision();
         c.apply(store);
         EXPECT_TRUE(store.dirty());
+        EXPECT_GT(store.revision(), before);
         store.flush();
         EXPECT_FALSE(store.dirty());
     }
+
+    // Keys that go or come back from the file change what a reader would see, too.
+    uint64_t before = store.revision();
+    store.close();
+    EXPECT_GT(store.revision(), before);
+    before = store.revision();
+    ASSERT_TRUE(store.open(dbPath));
+    EXPECT_EQ(store.getInt("Gas"), 13);
+    EXPECT_GT(store.revision(), before);
+    before = store.revision();
+    store.clearMemoryAndDisk();
+    EXPECT_GT(store.revision(), before);
 }
 
 TEST_F(PrefsStoreTest, TickWritesAboutOnceASecond) {

@@ -1,5 +1,5 @@
 // The test car on flat and tilted ground: rest, acceleration, top speed, braking, holding on a slope,
-// losing grip, and the same behaviour at 1 or 8 wheel updates per step.
+// losing grip, the same behaviour at 1 or 8 wheel updates per step, and ground that code moves.
 #include "VehicleTestSupport.h"
 
 #include "platform/app/GameLoop.h"
@@ -150,6 +150,31 @@ TEST_F(VehicleTest, HeldCarStaysOnItsGridSlotAndEngineOffGivesNoDrive) {
     car->SetCanControl(true);
     run(2);
     EXPECT_GT(car->speed(), 20.0f);
+}
+
+// The wheels remember what static ground lies around them between steps; ground that code moves away,
+// or puts under them, must count from the next step.
+TEST_F(VehicleTest, WheelsFeelStaticGroundThatCodeMovesOrAdds) {
+    GameObject* floor = ground({}, 0, {20, 1, 20});
+    VehicleController* car = this->car({0, 0.1f, 0});
+    ASSERT_TRUE(car);
+    std::vector<Wheel*> wheels;
+    car->gameObject().getComponentsInChildren<Wheel>(wheels);
+    ASSERT_FALSE(wheels.empty());
+    auto grounded = [&] {
+        int n = 0;
+        for (Wheel* w : wheels)
+            n += w->isGrounded();
+        return n;
+    };
+    run(1);
+    EXPECT_EQ(grounded(), static_cast<int>(wheels.size()));
+    floor->transform().setPosition({0, -0.5f, 100});
+    run(0.02f);
+    EXPECT_EQ(grounded(), 0);
+    ground({}, 0, {20, 1, 20}); // where the first one was: the car has fallen for one step only
+    run(0.02f);
+    EXPECT_EQ(grounded(), static_cast<int>(wheels.size()));
 }
 
 TEST_F(VehicleTest, EachControlModeSteersFromItsOwnInput) {
