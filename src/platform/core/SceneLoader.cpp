@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -350,12 +351,13 @@ namespace {
 // being loaded stay parsed, so loading it again (a restart) builds straight from the documents. The files
 // of other scenes are packed (CBOR, a tenth of the parsed size) and unpacked when their scene comes back,
 // in half the time a parse takes: a race holds the menu's half megabyte of JSON in 0.2 MB, not 2.7 MB.
+// Packing runs on a worker while the next scene loads and plays; a scene that comes back first waits for it.
 struct ParsedFile {
     std::filesystem::file_time_type changed;
     uintmax_t size = 0;
     std::string scene; // the scene that read it last
     std::shared_ptr<const JsonDoc> doc;
-    std::vector<uint8_t> packed; // while `doc` is empty
+    std::shared_future<std::vector<uint8_t>> packed; // while `doc` is empty
 };
 
 std::unordered_map<std::string, ParsedFile>& parsedFiles() {
@@ -363,21 +365,24 @@ std::unordered_map<std::string, ParsedFile>& parsedFiles() {
     return parsed;
 }
 
-// Packs the documents that other scenes read.
+// Packs the documents that other scenes read. The worker holds the last reference to a document and lets
+// it go once packed.
 void packOtherScenes(const std::string& scene) {
     for (auto& [path, file] : parsedFiles())
-        if (file.doc && file.scene != scene) {
-            file.packed = Json::to_cbor(file.doc->root);
-            file.doc.reset();
-        }
+        if (file.doc && file.scene != scene)
+            file.packed = std::async(std::launch::async, [doc = std::move(file.doc)]() mutable {
+                              std::vector<uint8_t> bytes = Json::to_cbor(doc->root);
+                              doc.reset();
+                              return bytes;
+                          }).share();
 }
 
 std::shared_ptr<const JsonDoc> unpack(const std::string& path, ParsedFile& file) {
     auto doc = std::make_shared<JsonDoc>();
     doc->file = path;
-    doc->root = Json::from_cbor(file.packed);
+    doc->root = Json::from_cbor(file.packed.get());
     doc->releaseText();
-    std::vector<uint8_t>().swap(file.packed);
+    file.packed = {};
     return doc;
 }
 

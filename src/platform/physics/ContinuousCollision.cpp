@@ -53,7 +53,8 @@ void ContinuousCollision::limitMotion(PhysicsBodyRecord& b, const btCollisionWor
         ApproachCallback hit(a.getOrigin(), z.getOrigin(), motion);
         hit.m_collisionFilterGroup = bodyGroup;
         hit.m_collisionFilterMask = staticGroup;
-        sweepConvex(world, *static_cast<const btConvexShape*>(shape), a, z, hit);
+        sweepConvexNear(world, PhysicsWorld::instance().staticGeneration(), b.sweepNear,
+                        *static_cast<const btConvexShape*>(shape), a, z, hit);
         if (hit.hasHit() && hit.m_closestHitFraction < firstFraction) {
             firstFraction = hit.m_closestHitFraction;
             firstNormal = hit.m_hitNormalWorld.normalized();

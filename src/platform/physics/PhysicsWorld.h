@@ -20,6 +20,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/RayCast.h"
 
 class btDiscreteDynamicsWorld;
 class btBroadphaseInterface;
@@ -38,7 +39,6 @@ class Collider;
 class Rigidbody;
 class Wheel;
 struct PhysicsBodyRecord;
-struct RayNeighbourhood;
 
 // Something that takes part in contacts: a body (with all its colliders) or a collider of its own
 // (static or trigger).
@@ -70,6 +70,7 @@ struct PhysicsBodyRecord : PhysicsEntity {
     std::vector<PhysicsColliderRecord*> colliders; // solid ones, in compound order
     std::vector<Wheel*> wheels;                    // in the order they were enabled
     std::vector<RayNeighbourhood> wheelRays;       // what lies around each wheel's ray, kept between steps
+    RayNeighbourhood sweepNear;                    // what lies around the body's continuous-collision sweep
     bool dirty = true;                             // compound or mass properties to rebuild
     bool inWorld = false;
     float appliedMass = -1;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <LinearMath/btTransformUtil.h>
 
 namespace engine {
@@ -79,6 +81,33 @@ struct Caster {
         single.m_closestHitFraction = maxFraction;
         btTransform rf(btQuaternion::getIdentity(), from), rt(btQuaternion::getIdentity(), to);
         btCollisionWorld::rayTestSingle(rf, rt, const_cast<btCollisionObject*>(o), s, tr, single);
+        report(o, child, single);
+    }
+
+    // A triangle mesh's triangles gathered before (a superset of those the mesh's tree would find for this
+    // ray, in the tree's order), each tested as the library's single-object ray test tests them.
+    void mesh(const btCollisionObject* o, const NearTriangle* triangles, int n, const btTransform& tr) {
+        Single single;
+        single.m_closestHitFraction = maxFraction;
+        const btTransform inv = tr.inverse();
+        const btVector3 f = inv * from, t = inv * to;
+        MeshRay ray(f, t, single, o, tr);
+        ray.m_hitFraction = single.m_closestHitFraction;
+        btVector3 lo = f, hi = f;
+        lo.setMin(t);
+        hi.setMax(t);
+        for (int i = 0; i < n; ++i) {
+            const NearTriangle& tri = triangles[i];
+            if (lo.x() > tri.hi.x() || hi.x() < tri.lo.x() || lo.y() > tri.hi.y() || hi.y() < tri.lo.y() ||
+                lo.z() > tri.hi.z() || hi.z() < tri.lo.z())
+                continue;
+            btVector3 corner[3] = {tri.corner[0], tri.corner[1], tri.corner[2]};
+            ray.processTriangle(corner, tri.part, tri.index);
+        }
+        report(o, -1, single);
+    }
+
+    void report(const btCollisionObject* o, int child, const Single& single) {
         if (single.hasHit() && single.m_closestHitFraction <= maxFraction) {
             btVector3 n = single.normal;
             if (n.dot(to - from) > 0) n = -n;
@@ -87,6 +116,23 @@ struct Caster {
                 std::min(maxFraction, visitor.hit(o, child, single.triangle, single.m_closestHitFraction, n));
         }
     }
+
+    // Hands a triangle hit on, in world space, as the library's own ray test of a mesh does.
+    struct MeshRay : btTriangleRaycastCallback {
+        Single& result;
+        const btCollisionObject* object;
+        const btTransform& world;
+        MeshRay(const btVector3& f, const btVector3& t, Single& r, const btCollisionObject* o,
+                const btTransform& w)
+            : btTriangleRaycastCallback(f, t, r.m_flags), result(r), object(o), world(w) {}
+        btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int index) override {
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = part;
+            info.m_triangleIndex = index;
+            btCollisionWorld::LocalRayResult r(object, &info, world.getBasis() * normal, fraction);
+            return result.addSingleResult(r, true);
+        }
+    };
 };
 
 // Points a broadphase walk along unit direction `dir` (zero components become a very large inverse).
@@ -114,6 +160,11 @@ struct Broadphase : btBroadphaseRayCallback {
         caster.shape(o, -1, o->getCollisionShape(), o->getWorldTransform());
         m_lambda_max = caster.maxFraction * (caster.to - caster.from).length();
         return true;
+    }
+    void processMesh(const btCollisionObject* o, const NearTriangle* triangles, int n) {
+        if (caster.maxFraction <= 0 || !caster.visitor.accept(o)) return;
+        caster.mesh(o, triangles, n, o->getWorldTransform());
+        m_lambda_max = caster.maxFraction * (caster.to - caster.from).length();
     }
 };
 
@@ -175,8 +226,8 @@ bool solidStatic(const btCollisionObject* o) {
 
 // Leaves of the moving world only: the static ones come from the neighbourhood.
 struct MovingLeafVisitor : btDbvt::ICollide {
-    Broadphase& broadphase;
-    explicit MovingLeafVisitor(Broadphase& b) : broadphase(b) {}
+    btBroadphaseAabbCallback& broadphase;
+    explicit MovingLeafVisitor(btBroadphaseAabbCallback& b) : broadphase(b) {}
     void Process(const btDbvtNode* leaf) override {
         auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
         if (!solidStatic(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
@@ -199,11 +250,40 @@ struct Gather : btDbvt::ICollide {
     }
 };
 
+// Keeps the triangles a mesh hands out for a box, with their boxes widened by a little more than the
+// tolerance of the triangle test at their edges, so that a ray that hits one overlaps its box.
+struct TriangleGather : btTriangleCallback {
+    RayNeighbourhood& near;
+    int first;
+    bool overflow = false;
+    explicit TriangleGather(RayNeighbourhood& n) : near(n), first(static_cast<int>(n.triangles.size())) {}
+    void processTriangle(btVector3* corner, int part, int index) override {
+        if (overflow || near.triangles.size() == RayNeighbourhood::kTriangleCapacity) {
+            overflow = true;
+            return;
+        }
+        NearTriangle& t = near.triangles.emplace_back();
+        t.lo = t.hi = corner[0];
+        for (int k = 0; k < 3; ++k) {
+            t.corner[k] = corner[k];
+            t.lo.setMin(corner[k]);
+            t.hi.setMax(corner[k]);
+        }
+        const btVector3 size = t.hi - t.lo;
+        const btScalar pad = 0.001f + 0.001f * std::max({size.x(), size.y(), size.z()});
+        t.lo -= btVector3(pad, pad, pad);
+        t.hi += btVector3(pad, pad, pad);
+        t.part = part;
+        t.index = index;
+    }
+};
+
 // A ray moves up to this far (m) beyond its box before the neighbourhood is gathered again.
 constexpr float kNeighbourhoodMargin = 4.0f;
 
+// The statics around lo..hi, and with `meshes` the triangles of those that are triangle meshes.
 void gather(btDbvtBroadphase& trees, uint64_t generation, RayNeighbourhood& near, const btVector3& lo,
-            const btVector3& hi) {
+            const btVector3& hi, bool meshes) {
     const btVector3 margin(kNeighbourhoodMargin, kNeighbourhoodMargin, kNeighbourhoodMargin);
     near.min = lo - margin;
     near.max = hi + margin;
@@ -213,6 +293,25 @@ void gather(btDbvtBroadphase& trees, uint64_t generation, RayNeighbourhood& near
     const btDbvtVolume region = btDbvtVolume::FromMM(near.min, near.max);
     for (btDbvt& tree : trees.m_sets)
         tree.collideTV(tree.m_root, region, g);
+    if (meshes && near.triangles.capacity() == 0) near.triangles.reserve(RayNeighbourhood::kTriangleCapacity);
+    near.triangles.clear();
+    for (int i = 0; i < near.count; ++i) {
+        near.firstTriangle[i] = -1;
+        near.triangleCount[i] = 0;
+        const btCollisionShape* shape = near.statics[i]->getCollisionShape();
+        if (!meshes || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) continue;
+        btVector3 localMin, localMax;
+        btTransformAabb(near.min, near.max, 0, near.statics[i]->getWorldTransform().inverse(), localMin,
+                        localMax);
+        TriangleGather triangles(near);
+        static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&triangles, localMin, localMax);
+        if (triangles.overflow) {
+            near.triangles.resize(size_t(triangles.first));
+            continue;
+        }
+        near.firstTriangle[i] = triangles.first;
+        near.triangleCount[i] = static_cast<int>(near.triangles.size()) - triangles.first;
+    }
 }
 
 } // namespace
@@ -223,20 +322,61 @@ void castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to
     walkTrees(*static_cast<btDbvtBroadphase*>(world.getBroadphase()), from, to, cb);
 }
 
-void sweepConvex(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
-                 const btTransform& to, btCollisionWorld::ConvexResultCallback& result) {
-    // The box the shape covers while it turns from its start to its end orientation, about its origin.
-    btVector3 linear, angular, lo, hi;
+namespace {
+// The box the shape covers while it turns from its start to its end orientation, about its origin.
+void sweptExtents(const btConvexShape& shape, const btTransform& from, const btTransform& to, btVector3& lo,
+                  btVector3& hi) {
+    btVector3 linear, angular;
     btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
     btTransform turn;
     turn.setIdentity();
     turn.setRotation(from.getRotation());
     shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, lo, hi);
+}
+} // namespace
+
+void sweepConvex(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
+                 const btTransform& to, btCollisionWorld::ConvexResultCallback& result) {
+    btVector3 lo, hi;
+    sweptExtents(shape, from, to, lo, hi);
     Sweep sweep(shape, from, to, result);
     LeafVisitor leaves(sweep);
     auto& trees = *static_cast<btDbvtBroadphase*>(const_cast<btCollisionWorld&>(world).getBroadphase());
     for (btDbvt& tree : trees.m_sets)
         walkTree(tree, from.getOrigin(), to.getOrigin(), sweep, leaves, lo, hi);
+}
+
+void sweepConvexNear(const btCollisionWorld& world, uint64_t staticGeneration, RayNeighbourhood& near,
+                     const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                     btCollisionWorld::ConvexResultCallback& result) {
+    btVector3 lo, hi;
+    sweptExtents(shape, from, to, lo, hi);
+    auto& trees = *static_cast<btDbvtBroadphase*>(const_cast<btCollisionWorld&>(world).getBroadphase());
+    btVector3 covered[2] = {from.getOrigin(), from.getOrigin()};
+    covered[0].setMin(to.getOrigin());
+    covered[1].setMax(to.getOrigin());
+    covered[0] += lo;
+    covered[1] += hi;
+    if (near.generation != staticGeneration || !near.holds(covered[0], covered[1]))
+        gather(trees, staticGeneration, near, covered[0], covered[1], false);
+    Sweep sweep(shape, from, to, result);
+    if (near.count < 0) {
+        LeafVisitor leaves(sweep);
+        for (btDbvt& tree : trees.m_sets)
+            walkTree(tree, from.getOrigin(), to.getOrigin(), sweep, leaves, lo, hi);
+        return;
+    }
+    MovingLeafVisitor moving(sweep);
+    walkTree(trees.m_sets[0], from.getOrigin(), to.getOrigin(), sweep, moving, lo, hi);
+    for (int i = 0; i < near.count && result.m_closestHitFraction > 0; ++i) {
+        const btBroadphaseProxy* proxy = near.statics[i]->getBroadphaseHandle();
+        // The object's box grown by the shape's, as the tree walk tests its nodes.
+        btVector3 bounds[2] = {proxy->m_aabbMin - hi, proxy->m_aabbMax - lo};
+        btScalar tmin = 1, lambdaMin = 0;
+        if (btRayAabb2(from.getOrigin(), sweep.m_rayDirectionInverse, sweep.m_signs, bounds, tmin, lambdaMin,
+                       sweep.m_lambda_max))
+            sweep.process(proxy);
+    }
 }
 
 void castRayAgainst(const btCollisionObject& object, const btVector3& from, const btVector3& to,
@@ -252,9 +392,7 @@ void castRayNear(btCollisionWorld& world, uint64_t staticGeneration, RayNeighbou
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    const bool inside = lo.x() >= near.min.x() && lo.y() >= near.min.y() && lo.z() >= near.min.z() &&
-                        hi.x() <= near.max.x() && hi.y() <= near.max.y() && hi.z() <= near.max.z();
-    if (near.generation != staticGeneration || !inside) gather(trees, staticGeneration, near, lo, hi);
+    if (near.generation != staticGeneration || !near.holds(lo, hi)) gather(trees, staticGeneration, near, lo, hi, true);
     Caster c{from, to, visitor};
     Broadphase cb(c);
     if (near.count < 0) return walkTrees(trees, from, to, cb);
@@ -264,7 +402,11 @@ void castRayNear(btCollisionWorld& world, uint64_t staticGeneration, RayNeighbou
         const btBroadphaseProxy* proxy = near.statics[i]->getBroadphaseHandle();
         btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
         btScalar tmin = 1, lambdaMin = 0;
-        if (btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, lambdaMin, cb.m_lambda_max))
+        if (!btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, lambdaMin, cb.m_lambda_max))
+            continue;
+        if (near.firstTriangle[i] >= 0)
+            cb.processMesh(near.statics[i], near.triangles.data() + near.firstTriangle[i], near.triangleCount[i]);
+        else
             cb.process(proxy);
     }
 }

@@ -2,6 +2,9 @@
 // Ray casts against the Bullet world with exact box tests (engine-internal). Bullet's iterative convex
 // ray test loses precision on large boxes (a 3 km ground box is off by decimetres), so boxes, also inside
 // compounds, are tested analytically; other shapes go to Bullet's own single-object test.
+#include <cstdint>
+#include <vector>
+
 #include <btBulletCollisionCommon.h>
 
 namespace engine {
@@ -33,16 +36,46 @@ void castRayAgainst(const btCollisionObject& object, const btVector3& from, cons
 void sweepConvex(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
                  const btTransform& to, btCollisionWorld::ConvexResultCallback& result);
 
+// A triangle of a static mesh, in the mesh's own frame, as the mesh's tree hands it out; lo..hi is its box,
+// a little wider than the corners.
+struct NearTriangle {
+    btVector3 corner[3];
+    btVector3 lo, hi;
+    int part = 0, index = 0;
+};
+
 // The solid static objects around a ray that moves a little from one step to the next (a wheel's), kept
 // between the casts: testing those few costs far less than walking the broadphase's whole tree of fixed
-// objects for every ray. Valid while the static world's generation is the one it was made in.
+// objects for every ray. Valid while the static world's generation is the one it was made in. A static
+// that is a triangle mesh keeps its triangles in the box too, so that a ray tests the few under it without
+// walking the mesh's own tree.
 struct RayNeighbourhood {
     static constexpr int kCapacity = 24;
+    static constexpr int kTriangleCapacity = 256;
     btVector3 min{0, 0, 0}, max{0, 0, 0};
     uint64_t generation = 0; // 0: not made yet
     int count = -1;          // -1: more than kCapacity objects near; walk the tree
     const btCollisionObject* statics[kCapacity];
+    // statics[i]'s triangles are triangles[firstTriangle[i] .. + triangleCount[i]]; firstTriangle -1: it is
+    // no mesh, or had more triangles here than there is room for, and is cast as usual.
+    int firstTriangle[kCapacity];
+    int triangleCount[kCapacity];
+    std::vector<NearTriangle> triangles; // room for kTriangleCapacity, made with the first gathering
+
+    // Whether the box lo..hi lies within the one gathered.
+    bool holds(const btVector3& lo, const btVector3& hi) const {
+        return lo.x() >= min.x() && lo.y() >= min.y() && lo.z() >= min.z() && hi.x() <= max.x() &&
+               hi.y() <= max.y() && hi.z() <= max.z();
+    }
 };
+
+// sweepConvex against the static objects around the sweep only (with the moving ones found through the
+// broadphase as before), for a caller that keeps a RayNeighbourhood for it: a car's sweep from one step to
+// the next. The same hit as sweepConvex but for which of two surfaces met at exactly the same fraction
+// comes first.
+void sweepConvexNear(const btCollisionWorld& world, uint64_t staticGeneration, RayNeighbourhood& near,
+                     const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                     btCollisionWorld::ConvexResultCallback& result);
 
 // castRay with the same result, for a caller that keeps a RayNeighbourhood for the ray. Moving objects
 // are found through the broadphase as before. `staticGeneration` changes whenever a static object is
