@@ -133,7 +133,8 @@ void clearRecord(PhysicsBodyRecord& b) {
     b = PhysicsBodyRecord{};
     colliders.clear();
     wheels.clear();
-    for (RayNeighbourhood& near : wheelRays) near.generation = 0; // kept with their room, gathered afresh
+    for (RayNeighbourhood& near : wheelRays)
+        near.generation = 0; // kept with their room, gathered afresh
     b.colliders = std::move(colliders);
     b.wheels = std::move(wheels);
     b.wheelRays = std::move(wheelRays);

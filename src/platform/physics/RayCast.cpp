@@ -256,13 +256,13 @@ struct TriangleGather : btTriangleCallback {
     RayNeighbourhood& near;
     int first;
     bool overflow = false;
-    explicit TriangleGather(RayNeighbourhood& n) : near(n), first(static_cast<int>(n.triangles.size())) {}
+    explicit TriangleGather(RayNeighbourhood& n) : near(n), first(n.triangleTotal) {}
     void processTriangle(btVector3* corner, int part, int index) override {
-        if (overflow || near.triangles.size() == RayNeighbourhood::kTriangleCapacity) {
+        if (overflow || near.triangleTotal == RayNeighbourhood::kTriangleCapacity) {
             overflow = true;
             return;
         }
-        NearTriangle& t = near.triangles.emplace_back();
+        NearTriangle& t = near.triangles[near.triangleTotal++];
         t.lo = t.hi = corner[0];
         for (int k = 0; k < 3; ++k) {
             t.corner[k] = corner[k];
@@ -293,8 +293,7 @@ void gather(btDbvtBroadphase& trees, uint64_t generation, RayNeighbourhood& near
     const btDbvtVolume region = btDbvtVolume::FromMM(near.min, near.max);
     for (btDbvt& tree : trees.m_sets)
         tree.collideTV(tree.m_root, region, g);
-    if (meshes && near.triangles.capacity() == 0) near.triangles.reserve(RayNeighbourhood::kTriangleCapacity);
-    near.triangles.clear();
+    near.triangleTotal = 0;
     for (int i = 0; i < near.count; ++i) {
         near.firstTriangle[i] = -1;
         near.triangleCount[i] = 0;
@@ -304,13 +303,14 @@ void gather(btDbvtBroadphase& trees, uint64_t generation, RayNeighbourhood& near
         btTransformAabb(near.min, near.max, 0, near.statics[i]->getWorldTransform().inverse(), localMin,
                         localMax);
         TriangleGather triangles(near);
-        static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&triangles, localMin, localMax);
+        static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&triangles, localMin,
+                                                                               localMax);
         if (triangles.overflow) {
-            near.triangles.resize(size_t(triangles.first));
+            near.triangleTotal = triangles.first;
             continue;
         }
         near.firstTriangle[i] = triangles.first;
-        near.triangleCount[i] = static_cast<int>(near.triangles.size()) - triangles.first;
+        near.triangleCount[i] = near.triangleTotal - triangles.first;
     }
 }
 
@@ -392,7 +392,8 @@ void castRayNear(btCollisionWorld& world, uint64_t staticGeneration, RayNeighbou
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    if (near.generation != staticGeneration || !near.holds(lo, hi)) gather(trees, staticGeneration, near, lo, hi, true);
+    if (near.generation != staticGeneration || !near.holds(lo, hi))
+        gather(trees, staticGeneration, near, lo, hi, true);
     Caster c{from, to, visitor};
     Broadphase cb(c);
     if (near.count < 0) return walkTrees(trees, from, to, cb);
@@ -405,7 +406,7 @@ void castRayNear(btCollisionWorld& world, uint64_t staticGeneration, RayNeighbou
         if (!btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, lambdaMin, cb.m_lambda_max))
             continue;
         if (near.firstTriangle[i] >= 0)
-            cb.processMesh(near.statics[i], near.triangles.data() + near.firstTriangle[i], near.triangleCount[i]);
+            cb.processMesh(near.statics[i], near.triangles + near.firstTriangle[i], near.triangleCount[i]);
         else
             cb.process(proxy);
     }

@@ -3,7 +3,6 @@
 // ray test loses precision on large boxes (a 3 km ground box is off by decimetres), so boxes, also inside
 // compounds, are tested analytically; other shapes go to Bullet's own single-object test.
 #include <cstdint>
-#include <vector>
 
 #include <btBulletCollisionCommon.h>
 
@@ -41,7 +40,7 @@ void sweepConvex(const btCollisionWorld& world, const btConvexShape& shape, cons
 struct NearTriangle {
     btVector3 corner[3];
     btVector3 lo, hi;
-    int part = 0, index = 0;
+    int part, index; // the mesh part and the triangle's number in it
 };
 
 // The solid static objects around a ray that moves a little from one step to the next (a wheel's), kept
@@ -51,7 +50,7 @@ struct NearTriangle {
 // walking the mesh's own tree.
 struct RayNeighbourhood {
     static constexpr int kCapacity = 24;
-    static constexpr int kTriangleCapacity = 256;
+    static constexpr int kTriangleCapacity = 32; // a wheel's box meets at most a dozen road triangles
     btVector3 min{0, 0, 0}, max{0, 0, 0};
     uint64_t generation = 0; // 0: not made yet
     int count = -1;          // -1: more than kCapacity objects near; walk the tree
@@ -60,7 +59,8 @@ struct RayNeighbourhood {
     // no mesh, or had more triangles here than there is room for, and is cast as usual.
     int firstTriangle[kCapacity];
     int triangleCount[kCapacity];
-    std::vector<NearTriangle> triangles; // room for kTriangleCapacity, made with the first gathering
+    NearTriangle triangles[kTriangleCapacity];
+    int triangleTotal = 0;
 
     // Whether the box lo..hi lies within the one gathered.
     bool holds(const btVector3& lo, const btVector3& hi) const {
