@@ -8,6 +8,7 @@
 // arithmetic is in DrivingRules, NavigationRules and DentRules.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -238,7 +239,8 @@ class ISpeed : public engine::Component {
     void driveWheels(float dt, float& rpmSum, int& driven);
     void driveAfterWheels(float rpmSum, int driven);
     void engineSound();
-    void wheelGround(int index, WheelComponent& w, float dt);
+    // `dustSize` takes the size the wheel asks of the dust particles, set once for all four wheels.
+    void wheelGround(int index, WheelComponent& w, float dt, std::optional<float>& dustSize);
     // The wheel's dust and tyre-sound object, made at awake so that starting and driving allocate nothing.
     void makeWheelParticle(int index, const engine::Vec3& at);
     void setParticles(int index, bool on);

@@ -1,6 +1,7 @@
 // The kit car's driving step: engine start every frame; every physics step the demands, gearbox, wheels
 // (brakes, grip, boost, models, dust and tyre sounds), drive torque, steering and engine sound.
 #include <cmath>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -134,6 +135,7 @@ void ISpeed::driveWheels(float dt, float& rpmSum, int& driven) {
     boostIn.carPower = info.carPower;
     boostIn.shiftPower = Setting.shiftPower;
     boostIn.dt = dt;
+    std::optional<float> dustSize;
 
     for (size_t i = 0; i < wheels.size(); ++i) {
         WheelComponent& w = wheels[i];
@@ -187,8 +189,10 @@ void ISpeed::driveWheels(float dt, float& rpmSum, int& driven) {
             w.rotation2 = engine::lerp(w.rotation2, c->steerAngle, 0.1f);
             model->transform().setLocalEulerAngles({w.rotation, w.rotation2, 0});
         }
-        wheelGround(static_cast<int>(i), w, dt);
+        wheelGround(static_cast<int>(i), w, dt, dustSize);
     }
+    // The wheels may each ask for a size; the last asked for is the one that stays.
+    if (dustSize) setWheelParticleSize(*dustSize);
     info.shift = boost.shift;
     Setting.shifmotor = boost.shifmotor;
     powerShift = boost.powerShift;
@@ -227,7 +231,7 @@ void ISpeed::makeWheelParticle(int index, const Vec3& at) {
     particleSystem_[static_cast<size_t>(index)].reset(o->getComponentInChildren<ParticleSystem>(true));
 }
 
-void ISpeed::wheelGround(int index, WheelComponent& w, float dt) {
+void ISpeed::wheelGround(int index, WheelComponent& w, float dt, std::optional<float>& dustSize) {
     engine::Wheel& c = *w.collider;
     engine::GameObject* model = w.wheel.get();
     engine::Ref<engine::GameObject>& particle = Particle[static_cast<size_t>(index)];
@@ -236,7 +240,7 @@ void ISpeed::wheelGround(int index, WheelComponent& w, float dt) {
     if (!c.getGroundHit(hit)) {
         if (particle) {
             setParticles(index, false);
-            if (info.carPower < 0) setWheelParticleSize(info.speed);
+            if (info.carPower < 0) dustSize = info.speed;
         }
         carBody->addForce(Vec3::down() * kAirborneForce);
         if (model) {
@@ -273,7 +277,7 @@ void ISpeed::wheelGround(int index, WheelComponent& w, float dt) {
         }
         if (grounded && info.speed > 5 && !info.brake) {
             setParticles(index, true);
-            if (info.carPower < 0) setWheelParticleSize(info.speed);
+            if (info.carPower < 0) dustSize = info.speed;
             if (sound) {
                 sound->volume = 0.25f;
                 if (!sound->isPlaying()) sound->play();
@@ -283,10 +287,10 @@ void ISpeed::wheelGround(int index, WheelComponent& w, float dt) {
                 if (sound && !sound->isPlaying()) sound->play();
                 setParticles(index, true);
                 if (sound) sound->volume = 0.2f;
-                if (info.carPower < 0) setWheelParticleSize(info.speed);
+                if (info.carPower < 0) dustSize = info.speed;
             }
         } else {
-            setWheelParticleSize(0);
+            dustSize = 0.0f;
             setParticles(index, false);
             if (sound) sound->volume = engine::lerp(sound->volume, 0.0f, 10 * dt);
         }

@@ -33,6 +33,17 @@ nav::Demands demandsOf(const ISpeed& s) {
     return d;
 }
 
+// The side rays' turns about the up axis; a turn about another axis is the same sine and cosine on that
+// axis, as Quat::angleAxis makes it, so these are worked out once.
+struct SideTurns {
+    engine::Quat right = engine::Quat::angleAxis(-nav::kSideRayAngle, Vec3::up());
+    engine::Quat left = engine::Quat::angleAxis(nav::kSideRayAngle, Vec3::up());
+};
+const SideTurns& sideTurns() {
+    static const SideTurns turns;
+    return turns;
+}
+
 void applyDemands(ISpeed& s, const nav::Demands& d) {
     s.info.steer = d.steer;
     s.info.carPower = d.carPower;
@@ -50,22 +61,20 @@ void applyDemands(ISpeed& s, const nav::Demands& d) {
 void ISpeed::FindClosestWay() {
     found_.clear();
     engine::World::instance().findAllWithTag("Way", found_);
-    // A police car not chasing looks again every frame; the list is rebuilt only when the route changed.
-    auto& listed = waypoints.waypoints2;
-    if (!std::equal(
-            found_.begin(), found_.end(), listed.begin(), listed.end(),
-            [](engine::GameObject* a, const engine::Ref<engine::GameObject>& b) { return a == b.get(); }))
-        listed.assign(found_.begin(), found_.end());
+    // A police car not chasing looks again every frame. While the route stands this writes the same handles
+    // into the room the list already has, which costs less than comparing them first.
+    waypoints.waypoints2.assign(found_.begin(), found_.end());
     const Vec3 me = transform().position();
-    waypoints.distance = std::numeric_limits<float>::infinity();
+    float best = std::numeric_limits<float>::infinity();
     engine::GameObject* closest = nullptr;
     for (engine::GameObject* way : found_) {
         const float sq = (way->transform().position() - me).sqrLength();
-        if (sq < waypoints.distance) {
+        if (sq < best) {
             closest = way;
-            waypoints.distance = sq;
+            best = sq;
         }
     }
+    waypoints.distance = best;
     if (closest) {
         waypoints.closest.reset(closest);
         waypoints.currentWaypoint = closest->transform().siblingIndex();
@@ -95,10 +104,12 @@ void ISpeed::obstacleRays() {
     const Vec3 o = center.position();
     const Vec3 f = center.forward();
     const float length = nav::rayLength(info.speed);
-    const Vec3 up = transform().up();
+    const Vec3 n = transform().up().normalized();
     // Ahead, then to the right and to the left at half the length.
-    const Vec3 directions[3] = {f, engine::Quat::angleAxis(-nav::kSideRayAngle, up) * f,
-                                engine::Quat::angleAxis(nav::kSideRayAngle, up) * f};
+    const engine::Quat& r = sideTurns().right;
+    const engine::Quat& l = sideTurns().left;
+    const Vec3 directions[3] = {f, engine::Quat{n.x * r.y, n.y * r.y, n.z * r.y, r.w} * f,
+                                engine::Quat{n.x * l.y, n.y * l.y, n.z * l.y, l.w} * f};
     const float lengths[3] = {length, length / 2, length / 2};
     bool hits[3];
     engine::Physics::raycastFanIgnoring(carBody.get(), o, directions, lengths, Setting.HitLayer, hits);
