@@ -135,6 +135,12 @@ void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
     markChanged();
 }
 
+void Transform::setLocalPositionAndRotation(const Vec3& p, const Quat& q) {
+    localPosition_ = p;
+    localRotation_ = q.normalized();
+    markChanged();
+}
+
 Vec3 Transform::transformPoint(const Vec3& local) const {
     Vec3 p = localPosition_ + localRotation_ * scale(localScale_, local);
     return parent_ ? parent_->transformPoint(p) : p;

@@ -53,6 +53,7 @@ class Transform {
     void setPosition(const Vec3& p);
     void setRotation(const Quat& q);
     void setPositionAndRotation(const Vec3& p, const Quat& q);
+    void setLocalPositionAndRotation(const Vec3& p, const Quat& q);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(const Vec3& e) { setRotation(Quat::euler(e)); }
 

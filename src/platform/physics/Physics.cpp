@@ -143,7 +143,7 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
 };
 
 bool castClosest(const Filter& f, const Vec3& origin, const Vec3& direction, float maxDistance,
-                 RaycastHit& hit) {
+                 RaycastHit& hit, RayNeighbourhood* near = nullptr) {
     PhysicsWorld& pw = PhysicsWorld::instance();
     pw.syncForQuery();
     btCollisionWorld* world = pw.dynamicsWorld();
@@ -152,7 +152,10 @@ bool castClosest(const Filter& f, const Vec3& origin, const Vec3& direction, flo
     float length = std::min(maxDistance, 1e5f);
     Vec3 end = origin + dir * length;
     ClosestRay cb(f);
-    castRay(*world, toBt(origin), toBt(end), cb);
+    if (near)
+        castRayNear(*world, pw.staticGeneration(), *near, toBt(origin), toBt(end), cb);
+    else
+        castRay(*world, toBt(origin), toBt(end), cb);
     if (!cb.collider) return false;
     hit.distance = cb.best * length;
     hit.point = origin + dir * hit.distance;
@@ -176,14 +179,33 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     return raycast(origin, direction, maxDistance, layerMask, hit);
 }
 
+KeptNeighbourhood::KeptNeighbourhood() : near_(std::make_unique<RayNeighbourhood>()) {}
+KeptNeighbourhood::~KeptNeighbourhood() = default;
+KeptNeighbourhood::KeptNeighbourhood(const KeptNeighbourhood&) : KeptNeighbourhood() {}
+KeptNeighbourhood& KeptNeighbourhood::operator=(const KeptNeighbourhood&) {
+    near_->generation = 0;
+    return *this;
+}
+
+namespace {
+const PhysicsBodyRecord* recordOf(const Rigidbody* body) {
+    if (!body) return nullptr;
+    for (auto& b : PhysicsWorld::instance().bodies())
+        if (b->rigidbody == body) return b.get();
+    return nullptr;
+}
+} // namespace
+
 bool Physics::raycastIgnoring(const Rigidbody* ignore, const Vec3& origin, const Vec3& direction,
                               float maxDistance, unsigned layerMask, RaycastHit& hit) {
-    const PhysicsBodyRecord* rec = nullptr;
-    if (ignore) {
-        for (auto& b : PhysicsWorld::instance().bodies())
-            if (b->rigidbody == ignore) rec = b.get();
-    }
-    return castClosest({layerMask, false, rec}, origin, direction, maxDistance, hit);
+    return castClosest({layerMask, false, recordOf(ignore)}, origin, direction, maxDistance, hit);
+}
+
+bool Physics::raycastIgnoring(const Rigidbody* ignore, const Vec3& origin, const Vec3& direction,
+                              float maxDistance, unsigned layerMask, RaycastHit& hit,
+                              KeptNeighbourhood& kept) {
+    return castClosest({layerMask, false, recordOf(ignore)}, origin, direction, maxDistance, hit,
+                       kept.near_.get());
 }
 
 namespace {

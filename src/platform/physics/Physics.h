@@ -5,6 +5,7 @@
 // mask filters on each collider's object layer; trigger volumes are skipped unless asked for. A ray that
 // starts inside a shape does not hit that shape.
 #include <limits>
+#include <memory>
 #include <span>
 
 #include "platform/math/Math.h"
@@ -13,6 +14,22 @@
 namespace engine {
 
 class Rigidbody;
+struct RayNeighbourhood;
+
+// The static colliders around a ray that is cast again and again from about the same place (a follow
+// camera's, each frame), kept by the caster between the casts: a cast then tests those few instead of
+// walking every collider in the world, with the same answer. A copy starts empty.
+class KeptNeighbourhood {
+  public:
+    KeptNeighbourhood();
+    ~KeptNeighbourhood();
+    KeptNeighbourhood(const KeptNeighbourhood&);
+    KeptNeighbourhood& operator=(const KeptNeighbourhood&);
+
+  private:
+    friend class Physics;
+    std::unique_ptr<RayNeighbourhood> near_;
+};
 
 class Physics {
   public:
@@ -34,6 +51,9 @@ class Physics {
     // Closest hit that does not belong to `ignore` (a car looking past its own body).
     static bool raycastIgnoring(const Rigidbody* ignore, const Vec3& origin, const Vec3& direction,
                                 float maxDistance, unsigned layerMask, RaycastHit& hit);
+    static bool raycastIgnoring(const Rigidbody* ignore, const Vec3& origin, const Vec3& direction,
+                                float maxDistance, unsigned layerMask, RaycastHit& hit,
+                                KeptNeighbourhood& kept);
     // Whether each ray from `origin` along directions[i] within lengths[i] (m) hits a collider on the mask
     // that does not belong to `ignore`, into hits[i] (raycastIgnoring's answer for each): one look at the
     // broadphase for all of them (a car's rays ahead and to the sides).

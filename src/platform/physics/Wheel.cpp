@@ -21,14 +21,17 @@ bool Wheel::getGroundHit(WheelHit& hit) const {
     return true;
 }
 
-void Wheel::getWorldPose(Vec3& position, Quat& rotation) const {
-    const Transform& t = transform();
-    const Quat r = t.rotation();
+void Wheel::poseFrom(const Vec3& c, const Quat& r, Vec3& position, Quat& rotation) const {
     const Vec3 up = r * Vec3::up();
     const float travel = std::max(suspensionDistance, 0.0f);
     const float extension = grounded_ ? travel - std::clamp(compression_, 0.0f, travel) : travel;
-    position = t.transformPoint(center) - up * extension;
+    position = c - up * extension;
     rotation = (r * Quat::euler(0, steerAngle, 0) * Quat::euler(spinAngle_, 0, 0)).normalized();
+}
+
+void Wheel::getWorldPose(Vec3& position, Quat& rotation) const {
+    const Transform& t = transform();
+    poseFrom(t.transformPoint(center), t.rotation(), position, rotation);
 }
 
 void Wheel::lateUpdate() {
@@ -40,10 +43,25 @@ void Wheel::lateUpdate() {
                           gameObject().name());
         return;
     }
+    Transform& placed = m->transform();
     Vec3 p;
     Quat q;
+    const Transform* frame = placed.parent();
+    if (frame && transform().isChildOf(*frame) && frame->lossyScale() == Vec3::one()) {
+        // The model hangs from an object above the wheel (the car's root): its pose follows from the
+        // placements in between, without the trip through world space and back.
+        Vec3 c = center;
+        Quat r = Quat::identity();
+        for (const Transform* t = &transform(); t != frame; t = t->parent()) {
+            c = t->localPosition() + t->localRotation() * scale(t->localScale(), c);
+            r = t->localRotation() * r;
+        }
+        poseFrom(c, r, p, q);
+        placed.setLocalPositionAndRotation(p, q);
+        return;
+    }
     getWorldPose(p, q);
-    m->transform().setPositionAndRotation(p, q);
+    placed.setPositionAndRotation(p, q);
 }
 
 namespace {

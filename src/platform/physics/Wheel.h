@@ -88,6 +88,8 @@ class Wheel : public Component {
   private:
     friend class PhysicsWorld;
     friend class WheelSimulation;
+    // The pose for a wheel centre `c` and strut rotation `r` given in one frame, in that frame.
+    void poseFrom(const Vec3& c, const Quat& r, Vec3& position, Quat& rotation) const;
     Ref<Rigidbody> body_;
     bool registered_ = false;
     float omega_ = 0;

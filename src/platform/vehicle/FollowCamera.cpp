@@ -65,16 +65,17 @@ void FollowCamera::place(float dt, bool immediate) {
 
 // A barrier, a building or the ground between the car and the wanted place pulls the camera in front of
 // it, and it never sinks into the ground. Other cars do not count: one passing by would make it jump.
-Vec3 FollowCamera::keepInSight(const Vec3& look, Vec3 cam) const {
+Vec3 FollowCamera::keepInSight(const Vec3& look, Vec3 cam) {
     GameObject* t = target.get();
     const Rigidbody* body = t ? t->getComponent<Rigidbody>() : nullptr;
     const unsigned mask = Physics::kDefaultRaycastLayers & ~Layers::mask({"Car"});
     Vec3 toCam = cam - look;
     const float d = toCam.length();
     RaycastHit hit;
-    if (d > 1e-3f && Physics::raycastIgnoring(body, look, toCam, d + kClearance, mask, hit))
+    if (d > 1e-3f && Physics::raycastIgnoring(body, look, toCam, d + kClearance, mask, hit, aroundSightLine_))
         cam = look + toCam * (std::max(hit.distance - kClearance, std::min(kNearest, d)) / d);
-    if (Physics::raycastIgnoring(body, cam + Vec3::up() * 2.0f, Vec3::down(), 2.0f + kClearance, mask, hit))
+    if (Physics::raycastIgnoring(body, cam + Vec3::up() * 2.0f, Vec3::down(), 2.0f + kClearance, mask, hit,
+                                 belowCamera_))
         cam.y = std::max(cam.y, hit.point.y + kClearance);
     return cam;
 }

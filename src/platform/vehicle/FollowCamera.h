@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
+#include "platform/physics/Physics.h"
 
 namespace engine {
 
@@ -34,11 +35,12 @@ class FollowCamera : public Component {
 
   private:
     void place(float dt, bool immediate);
-    Vec3 keepInSight(const Vec3& look, Vec3 cam) const;
+    Vec3 keepInSight(const Vec3& look, Vec3 cam);
     bool initialised_ = false;
     float yaw_ = 0;
     float y_ = 0;
     GameObject* lastTarget_ = nullptr;
+    KeptNeighbourhood aroundSightLine_, belowCamera_;
 };
 
 } // namespace engine
