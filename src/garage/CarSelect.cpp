@@ -12,6 +12,7 @@
 #include "platform/core/Register.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/Wheel.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Material.h"
@@ -164,6 +165,8 @@ void CarSelect::showCar() {
     }
     Vec3 at = SpawnPoint ? SpawnPoint->transform().position() : Vec3::zero();
     CurrentCar.reset(world.instantiate(*prefab, at, Quat::identity()));
+    // The car on show stands braked on the floor: once it has settled it sleeps until something moves it.
+    if (auto* body = CurrentCar ? CurrentCar->getComponent<Rigidbody>() : nullptr) body->settleToSleep = true;
 }
 
 void CarSelect::FirstJobs() {

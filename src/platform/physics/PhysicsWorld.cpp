@@ -14,6 +14,7 @@
 #include "platform/physics/RayCast.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Wheel.h"
+#include "platform/physics/WheelRest.h"
 #include "platform/physics/WheelSimulation.h"
 
 namespace engine {
@@ -608,7 +609,8 @@ void PhysicsWorld::applyForces(float dt) {
 void PhysicsWorld::writeBack() {
     for (auto& bp : bodies_) {
         PhysicsBodyRecord& b = *bp;
-        if (b.appliedKinematic) continue;
+        // A sleeping car is where it was written last time.
+        if (b.appliedKinematic || (!b.wheels.empty() && WheelRest::asleep(b))) continue;
         Rigidbody& rb = *b.rigidbody;
         const btTransform& tr = b.body->getWorldTransform();
         Quat q = fromBt(tr.getRotation()).normalized();
@@ -629,14 +631,23 @@ void PhysicsWorld::physicsStep(float dt) {
     const uint64_t movesBeforeStep = Transform::watchedChanges();
     const Vec3 g = gravity;
     const int n = std::clamp(wheelSubsteps, 1, 16);
-    // Cars (bodies on wheels) are swept against the static world after their wheels have pushed them.
+    // Cars (bodies on wheels) are swept against the static world after their wheels have pushed them. A
+    // car at rest sleeps (WheelRest.h): it skips its step and Bullet's step leaves it where it stood.
+    bool anyAsleep = false;
     for (auto& bp : bodies_)
         if (!bp->wheels.empty() && !bp->appliedKinematic) {
+            if (WheelRest::staysAsleep(*bp, bodies_, staticGeneration_, dt, g, n)) {
+                anyAsleep = true;
+                continue;
+            }
             WheelSimulation::simulate(*bp, *world_, dt, g, n);
             ContinuousCollision::limitMotion(*bp, *world_, dt, kBodyGroup, kStaticGroup);
         }
     // One internal step of exactly dt: the accumulator never holds back time.
     world_->stepSimulation(dt, 1, dt);
+    if (anyAsleep)
+        for (auto& bp : bodies_)
+            if (!bp->wheels.empty() && !bp->appliedKinematic && WheelRest::asleep(*bp)) WheelRest::hold(*bp);
     // The step moved the bodies after it last measured their boxes.
     boxesStale_ = true;
     ++steps;
@@ -644,9 +655,13 @@ void PhysicsWorld::physicsStep(float dt) {
     // The step's own moves of the bodies need no pass over the colliders.
     if (structureSeenMoves_ == movesBeforeStep) structureSeenMoves_ = Transform::watchedChanges();
     if (placementSeenMoves_ == movesBeforeStep) placementSeenMoves_ = Transform::watchedChanges();
-    for (auto& bp : bodies_)
+    for (auto& bp : bodies_) {
+        const bool car = !bp->wheels.empty() && !bp->appliedKinematic;
+        if (car && WheelRest::asleep(*bp)) continue;
         for (Wheel* w : bp->wheels)
             WheelSimulation::finish(*w, dt);
+        if (car) WheelRest::settle(*bp, bodies_, *dispatcher_);
+    }
     gatherContacts();
     deliver();
 }

@@ -14,9 +14,11 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::onEnable() {
+    rest_ = {};
     PhysicsWorld::instance().addBody(*this);
 }
 void Rigidbody::onDisable() {
+    rest_ = {};
     PhysicsWorld::instance().removeBody(*this);
 }
 void Rigidbody::onDestroy() {

@@ -16,6 +16,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/WheelRest.h"
 
 class btRigidBody;
 
@@ -34,6 +35,9 @@ class Rigidbody : public Component {
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
+    // A car body on wheels sleeps while a step changes nothing of it (WheelRest.h). Set, it also sleeps
+    // once it stands still within a hair (a car on show); not a scene field.
+    bool settleToSleep = false;
 
     Vec3 velocity() const;
     void setVelocity(const Vec3& v);
@@ -80,6 +84,7 @@ class Rigidbody : public Component {
 
   private:
     friend class PhysicsWorld;
+    friend class WheelRest;
     PhysicsBodyRecord* record_ = nullptr;
     btRigidBody* body_ = nullptr;
     // Held here until the body exists, or while the object is inactive.
@@ -91,6 +96,7 @@ class Rigidbody : public Component {
     Vec3 movePositionTarget_;
     Quat moveRotationTarget_;
     bool moveRotationPending_ = false;
+    BodyRest rest_; // a car body on wheels: whether it sleeps (WheelRest.h)
 };
 
 } // namespace engine

@@ -9,9 +9,11 @@
 namespace engine {
 
 void Wheel::onEnable() {
+    rest_ = {};
     PhysicsWorld::instance().addWheel(*this);
 }
 void Wheel::onDisable() {
+    rest_ = {};
     PhysicsWorld::instance().removeWheel(*this);
 }
 

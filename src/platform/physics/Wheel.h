@@ -29,6 +29,7 @@
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
 #include "platform/physics/TireModel.h"
+#include "platform/physics/WheelRest.h"
 
 namespace engine {
 
@@ -88,6 +89,7 @@ class Wheel : public Component {
   private:
     friend class PhysicsWorld;
     friend class WheelSimulation;
+    friend class WheelRest;
     // The pose for a wheel centre `c` and strut rotation `r` given in one frame, in that frame.
     void poseFrom(const Vec3& c, const Quat& r, Vec3& position, Quat& rotation) const;
     Ref<Rigidbody> body_;
@@ -98,6 +100,7 @@ class Wheel : public Component {
     float sprungMass_ = 0;
     bool grounded_ = false;
     WheelHit hit_;
+    WheelRestState rest_; // before the body's last step (WheelRest.h)
 };
 
 } // namespace engine
