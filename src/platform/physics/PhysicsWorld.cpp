@@ -633,23 +633,32 @@ void PhysicsWorld::physicsStep(float dt) {
     const int n = std::clamp(wheelSubsteps, 1, 16);
     // Cars (bodies on wheels) are swept against the static world after their wheels have pushed them. A
     // car at rest sleeps (WheelRest.h): it skips its step and Bullet's step leaves it where it stood.
-    bool anyAsleep = false;
-    for (auto& bp : bodies_)
-        if (!bp->wheels.empty() && !bp->appliedKinematic) {
-            if (WheelRest::staysAsleep(*bp, bodies_, staticGeneration_, dt, g, n)) {
-                anyAsleep = true;
-                continue;
-            }
-            WheelSimulation::simulate(*bp, *world_, dt, g, n);
-            ContinuousCollision::limitMotion(*bp, *world_, dt, kBodyGroup, kStaticGroup);
+    bool anyAsleep = false, anyAwake = false;
+    for (auto& bp : bodies_) {
+        if (bp->wheels.empty() || bp->appliedKinematic) {
+            anyAwake = anyAwake || bp->inWorld;
+            continue;
         }
-    // One internal step of exactly dt: the accumulator never holds back time.
-    world_->stepSimulation(dt, 1, dt);
-    if (anyAsleep)
-        for (auto& bp : bodies_)
-            if (!bp->wheels.empty() && !bp->appliedKinematic && WheelRest::asleep(*bp)) WheelRest::hold(*bp);
-    // The step moved the bodies after it last measured their boxes.
-    boxesStale_ = true;
+        if (WheelRest::staysAsleep(*bp, bodies_, staticGeneration_, dt, g, n)) {
+            anyAsleep = true;
+            continue;
+        }
+        anyAwake = anyAwake || bp->inWorld;
+        WheelSimulation::simulate(*bp, *world_, dt, g, n);
+        ContinuousCollision::limitMotion(*bp, *world_, dt, kBodyGroup, kStaticGroup);
+    }
+    // With every body a sleeping car, Bullet's step would find every contact as it was and move nothing
+    // (the static world is as it was when the last of them fell asleep, or one would have woken).
+    if (anyAwake || !anyAsleep) {
+        // One internal step of exactly dt: the accumulator never holds back time.
+        world_->stepSimulation(dt, 1, dt);
+        if (anyAsleep)
+            for (auto& bp : bodies_)
+                if (!bp->wheels.empty() && !bp->appliedKinematic && WheelRest::asleep(*bp))
+                    WheelRest::hold(*bp);
+        // The step moved the bodies after it last measured their boxes.
+        boxesStale_ = true;
+    }
     ++steps;
     writeBack();
     // The step's own moves of the bodies need no pass over the colliders.

@@ -1,5 +1,7 @@
 #include "platform/physics/Wheel.h"
 
+#include <cstring>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Register.h"
@@ -59,7 +61,12 @@ void Wheel::lateUpdate() {
             r = t->localRotation() * r;
         }
         poseFrom(c, r, p, q);
-        placed.setLocalPositionAndRotation(p, q);
+        // A car at rest poses its wheels as they were: the model and what hangs from it stay unmoved.
+        const Quat nq = q.normalized();
+        const Vec3 lp = placed.localPosition();
+        const Quat lq = placed.localRotation();
+        if (std::memcmp(&lp, &p, sizeof p) != 0 || std::memcmp(&lq, &nq, sizeof nq) != 0)
+            placed.setLocalPositionAndRotation(p, q);
         return;
     }
     getWorldPose(p, q);
