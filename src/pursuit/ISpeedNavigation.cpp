@@ -61,13 +61,18 @@ void applyDemands(ISpeed& s, const nav::Demands& d) {
 void ISpeed::FindClosestWay() {
     found_.clear();
     engine::World::instance().findAllWithTag("Way", found_);
-    // A police car not chasing looks again every frame. While the route stands this writes the same handles
-    // into the room the list already has, which costs less than comparing them first.
-    waypoints.waypoints2.assign(found_.begin(), found_.end());
+    // A police car not chasing looks again every frame. While the route stands the list is written over with
+    // the same handles in the room it already has, in the pass that measures: that costs less than
+    // comparing them first.
+    auto& listed = waypoints.waypoints2;
+    const size_t count = found_.size();
+    if (listed.size() != count) listed.resize(count);
     const Vec3 me = transform().position();
     float best = std::numeric_limits<float>::infinity();
     engine::GameObject* closest = nullptr;
-    for (engine::GameObject* way : found_) {
+    for (size_t i = 0; i < count; ++i) {
+        engine::GameObject* way = found_[i];
+        listed[i].reset(way);
         const float sq = (way->transform().position() - me).sqrLength();
         if (sq < best) {
             closest = way;
