@@ -310,8 +310,8 @@ void CarSelect::CutomizeCar(GameObject* Car) {
     }
     if (const SavedDressing& s = savedDressing(i); s.front != 0) AllSuspention(s.front, s.rear);
     World& world = World::instance();
-    GameObject* plate = world.find("PlakMashin");
-    GameObject* plate2 = world.find("PlakMashin2");
+    GameObject* plate = world.find("PlakMashin", plate_);
+    GameObject* plate2 = world.find("PlakMashin2", plate2_);
     AsliPelak.reset(plate ? plate->getComponent<Text>() : nullptr);
     AsliPelak2.reset(plate2 ? plate2->getComponent<Text>() : nullptr);
     const std::string_view text = savedDressing(i).plate;

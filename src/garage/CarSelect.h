@@ -12,6 +12,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
+#include "platform/core/World.h"
 #include "platform/math/Math.h"
 
 namespace engine {
@@ -83,6 +84,7 @@ class CarSelect : public engine::Component {
     };
     const SavedDressing& savedDressing(int car);
     SavedDressing saved_;
+    engine::World::FoundObject plate_, plate2_; // the plates on the car on show, found by name
 
     engine::Routine redress();
     void showCar();

@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
+#include "platform/core/World.h"
 
 namespace engine {
 class Animator;
@@ -179,4 +180,7 @@ class CustomStore : public engine::Component {
     // same item every frame keeps the instance instead of making a new one.
     int fittedRims_[4] = {-1, -1, -1, -1};
     int fittedSpoiler_ = -1;
+    // The wheel meshes and the spoiler mount of the car on show, found by name at each dressing.
+    std::array<engine::World::FoundObject, 4> tyreFound_{};
+    engine::World::FoundObject mountFound_;
 };

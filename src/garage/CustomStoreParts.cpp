@@ -145,7 +145,7 @@ void CustomStore::RimsBuy(int i) {
     Tyres.resize(4);
     CurR.resize(4);
     for (size_t w = 0; w < 4; ++w)
-        Tyres[w].reset(world.find(kTyreNames[w]));
+        Tyres[w].reset(world.find(kTyreNames[w], tyreFound_[w]));
     const int car = carIndex();
 
     if (i != 0 && Rims[static_cast<size_t>(i)]) {
@@ -225,7 +225,7 @@ void CustomStore::SpoilerBuy(int i) {
     i = garage::indexOrDefault(i, Spoiler.size(), "Spoiler");
     CS = i;
     World& world = World::instance();
-    GameObject* mount = world.find("SpoilerPoint");
+    GameObject* mount = world.find("SpoilerPoint", mountFound_);
     GameObject* fitted = Cur.get();
     const bool keep = fitted && !fitted->destroyPending() && mount && fittedSpoiler_ == i &&
                       fitted->transform().parent() == &mount->transform();

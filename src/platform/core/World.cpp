@@ -39,7 +39,14 @@ GameObject* World::createObject(std::string name) {
     return raw;
 }
 
+namespace {
+// Changes whenever an answer of find could: an object came, went, was renamed, or switched on or off.
+// Never reset, so that an answer kept from before a reset cannot pass for a new one.
+uint64_t findGeneration = 1;
+} // namespace
+
 void World::registerLive(GameObject& o, Scene& scene) {
+    ++findGeneration;
     o.live_ = true;
     o.scene_ = &scene;
     o.creationOrder_ = ++creationCounter_;
@@ -77,6 +84,7 @@ static void indexInsertOrdered(NameIndex& index, const std::string& key, GameObj
 }
 
 void World::rename(GameObject& o, const std::string& oldName) {
+    ++findGeneration;
     indexRemove(byName_, oldName, &o);
     indexInsertOrdered(byName_, o.name_, &o);
 }
@@ -117,11 +125,13 @@ void World::wakeAndEnable(Component& c) {
 }
 
 void World::onActivated(GameObject& o) {
+    ++findGeneration;
     for (size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i)
         wakeAndEnable(*o.components_[i]);
 }
 
 void World::onDeactivated(GameObject& o) {
+    ++findGeneration;
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
         if (c->enabledCalled_) {
@@ -194,6 +204,7 @@ void World::destroyNow(GameObject* o) {
     } else {
         detachRoot(*o);
     }
+    ++findGeneration;
     indexRemove(byName_, o->name_, o);
     indexRemove(byTag_, o->tag_, o);
     if (o->worldIndex_ < objects_.size() && objects_[o->worldIndex_].get() == o) {
@@ -237,6 +248,11 @@ GameObject* World::find(std::string_view name) const {
     for (GameObject* o : it->second)
         if (o->activeInHierarchy()) return o;
     return nullptr;
+}
+
+GameObject* World::find(std::string_view name, FoundObject& last) const {
+    if (last.generation != findGeneration) last = {findGeneration, find(name)};
+    return last.object;
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
@@ -543,6 +559,7 @@ void World::removeSystem(EngineSystem* s) {
 }
 
 void World::reset() {
+    ++findGeneration;
     routines_.clear();
     unloadScene(*activeScene_);
     unloadScene(*persistent_);

@@ -72,6 +72,14 @@ class World {
 
     // --- finding (active objects of all loaded scenes, the persistent set included)
     GameObject* find(std::string_view name) const;
+    // The answer of a find by one name, kept by whoever asks for it every frame.
+    struct FoundObject {
+        uint64_t generation = 0;
+        GameObject* object = nullptr;
+    };
+    // The same search, answered from `last` while no object has come, gone, been renamed or been switched
+    // on or off since it was made. Always pass the same name with the same `last`.
+    GameObject* find(std::string_view name, FoundObject& last) const;
     GameObject* findWithTag(std::string_view tag) const;
     void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     // First segment found by name; then "/name" a direct child (active or not) and "/[N]" the child at N.

@@ -1,5 +1,6 @@
 #include "platform/physics/Wheel.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/core/GameObject.h"
@@ -60,7 +61,19 @@ void Wheel::lateUpdate() {
             c = t->localPosition() + t->localRotation() * scale(t->localScale(), c);
             r = t->localRotation() * r;
         }
-        poseFrom(c, r, p, q);
+        const std::array<float, 12> inputs = {c.x,          c.y,
+                                              c.z,          r.x,
+                                              r.y,          r.z,
+                                              r.w,          suspensionDistance,
+                                              compression_, grounded_ ? 1.0f : 0.0f,
+                                              steerAngle,   spinAngle_};
+        if (!poseKnown_ || std::memcmp(inputs.data(), poseInputs_.data(), sizeof inputs) != 0) {
+            poseFrom(c, r, posePosition_, poseRotation_);
+            poseInputs_ = inputs;
+            poseKnown_ = true;
+        }
+        p = posePosition_;
+        q = poseRotation_;
         // A car at rest poses its wheels as they were: the model and what hangs from it stay unmoved.
         const Quat nq = q.normalized();
         const Vec3 lp = placed.localPosition();

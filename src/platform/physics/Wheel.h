@@ -101,6 +101,13 @@ class Wheel : public Component {
     bool grounded_ = false;
     WheelHit hit_;
     WheelRestState rest_; // before the body's last step (WheelRest.h)
+    // The model's last pose from the placements between the wheel and the model's parent, and what it
+    // came from (centre, strut rotation, travel, compression, grounded, steer, spin): a car at rest poses
+    // its wheels without working them out again.
+    std::array<float, 12> poseInputs_{};
+    Vec3 posePosition_;
+    Quat poseRotation_;
+    bool poseKnown_ = false;
 };
 
 } // namespace engine

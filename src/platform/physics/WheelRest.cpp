@@ -103,9 +103,11 @@ void wheelInputs(const Wheel& w, const Collider* ground, std::array<float, Wheel
     p.add(w.motorTorque);
     p.add(w.brakeTorque);
     p.add(w.steerAngle);
+    // The wheel's placement (kept by its transform between changes) and scale stand for the top of travel.
     const Transform& t = w.transform();
-    p.add(t.transformPoint(w.center));
+    p.add(t.position());
     p.add(t.rotation());
+    p.add(t.lossyScale());
     p.add(ground ? ground->tyreGrip : 1.0f);
     p.add(ground ? ground->rollingResistance : 0.0f);
 }

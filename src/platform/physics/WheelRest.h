@@ -46,7 +46,7 @@ struct BodyRest {
 
 // The same for one wheel of the body.
 struct WheelRestState {
-    static constexpr int kInputs = 34; // fields, placement of the top of travel, the ground's grip
+    static constexpr int kInputs = 37; // fields, the wheel's placement and scale, the ground's grip
     static constexpr int kState = 20;  // spin, compression, load share, ground hit
     const void* body = nullptr;        // the record it was taken for, and the wheel's place in it
     size_t index = 0;

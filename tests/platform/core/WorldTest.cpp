@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
@@ -121,6 +123,36 @@ TEST_F(WorldTest, FindSkipsInactiveAndFollowsRenames) {
     a->setActive(true);
     EXPECT_EQ(w.find("Thing"), a);
     EXPECT_EQ(w.find("Other"), b);
+}
+
+// A kept answer of find is the answer find gives, after each change that could alter it.
+TEST_F(WorldTest, KeptFindAnswersFollowEveryChangeOfTheObjects) {
+    GameObject* parent = w.createObject("Parent");
+    GameObject* first = w.createObject("Thing");
+    first->transform().setParent(&parent->transform());
+    GameObject* second = nullptr;
+    World::FoundObject kept;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing yet", [] {}},
+        {"a second one", [&] { second = w.createObject("Thing"); }},
+        {"the first switched off", [&] { first->setActive(false); }},
+        {"its parent switched off", [&] { first->setActive(true), parent->setActive(false); }},
+        {"its parent on again", [&] { parent->setActive(true); }},
+        {"the first renamed", [&] { first->setName("Renamed"); }},
+        {"the second destroyed", [&] { w.destroy(second), w.frame(0.016); }},
+        {"the first named back", [&] { first->setName("Thing"); }},
+        {"the world reset", [&] { w.reset(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(w.find("Thing", kept), w.find("Thing"));
+        EXPECT_EQ(w.find("Thing", kept), w.find("Thing")); // asked again, unchanged
+    }
 }
 
 TEST_F(WorldTest, TransformKeepsWorldPlacementWhenReparented) {
