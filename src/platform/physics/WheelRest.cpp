@@ -25,6 +25,9 @@ constexpr float kWakeMargin = 0.5f;
 // state by no more than this share of it (or of 1, for values below 1), for kSettleSteps steps running.
 constexpr float kSettleShare = 1e-5f;
 constexpr int kSettleSteps = 10;
+// Faster than this (m/s, rad/s) a car moves by more than the settling allows in a step: it cannot be
+// coming to rest in it.
+constexpr float kStill = 1e-3f;
 
 // Fills a fixed list of floats in order; what does not fit is dropped (the lists are sized to fit).
 template <size_t N> struct Pack {
@@ -191,9 +194,11 @@ bool WheelRest::staysAsleep(PhysicsBodyRecord& b, const std::vector<std::unique_
                     r.staticGeneration == staticGeneration;
     std::array<float, BodyRest::kState> state;
     std::array<float, BodyRest::kInputs> inputs;
-    bodyState(body, state);
-    bodyInputs(b, dt, gravity, substeps, inputs);
-    sleeping = sleeping && same(state, r.state) && same(inputs, r.inputs);
+    if (sleeping) {
+        bodyState(body, state);
+        bodyInputs(b, dt, gravity, substeps, inputs);
+        sleeping = same(state, r.state) && same(inputs, r.inputs);
+    }
     for (size_t i = 0; sleeping && i < b.wheels.size(); ++i) {
         const Wheel& w = *b.wheels[i];
         const WheelRestState& ws = w.rest_;
@@ -209,10 +214,19 @@ bool WheelRest::staysAsleep(PhysicsBodyRecord& b, const std::vector<std::unique_
     }
     sleeping = sleeping && aloneIn(b, r, all);
     r.asleep = sleeping;
-    r.candidate = !sleeping;
+    r.candidate = false;
     if (sleeping) return true;
 
-    // Awake: what the step starts from.
+    // Awake. A car that is moving cannot end this step as it began it: it takes no snapshot.
+    if (body.getLinearVelocity().length2() > kStill * kStill ||
+        body.getAngularVelocity().length2() > kStill * kStill) {
+        r.settled = 0;
+        return false;
+    }
+    // What the step starts from.
+    r.candidate = true;
+    bodyState(body, state);
+    bodyInputs(b, dt, gravity, substeps, inputs);
     r.state = state;
     r.inputs = inputs;
     r.body = b.body;
