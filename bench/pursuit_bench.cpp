@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/app/GameLoop.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
@@ -48,8 +49,13 @@ void BM_PursuitFrameTwelveCarsAndHelicopter(benchmark::State& state) {
         root->getComponentsInChildren(cars);
     state.counters["cars"] = static_cast<double>(cars.size());
     if (cars.size() < 12) return state.SkipWithError("fewer than 12 kit cars in the pursuit scene");
+    const long allocationsBefore = testsupport::allocationsSoFar();
     for (auto _ : state)
         engine::GameLoop::frame(1.0 / 60.0);
+    // Heap allocations per frame over the timed frames (0 is the aim).
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(testsupport::allocationsSoFar() - allocationsBefore),
+                           benchmark::Counter::kAvgIterations);
     engine::GameLoop::resetAll();
 }
 BENCHMARK(BM_PursuitFrameTwelveCarsAndHelicopter)->Unit(benchmark::kMicrosecond);
