@@ -8,9 +8,9 @@
 // differs: a setting or input changed, a force, an impulse or a placement set by code, its shape or mass
 // rebuilt, the static world changed, a contact, or another body (with its wheel rays) coming near.
 //
-// A body marked Rigidbody::settleToSleep (the garage's car on show) also sleeps once it has stood still
-// within a hair for a few steps: its state then stops where it was, no further than a few micrometres
-// from where its steps would have crept. Nothing in a race is marked so.
+// A body marked Rigidbody::settleToSleep (a car on show) also sleeps once it has stood still within a
+// hair for a few steps: it then stays where it settled, where its steps would have kept it creeping by
+// rounding, a few micrometres an hour. Only that rule is not exact; bodies are unmarked by default.
 #include <array>
 #include <cstdint>
 #include <memory>
