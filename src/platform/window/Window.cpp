@@ -10,8 +10,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#ifdef __linux__
+#include <dirent.h>
+#include <sched.h>
+#endif
 
 #include "platform/app/Application.h"
 #include "platform/app/DisplayMode.h"
@@ -30,6 +38,42 @@
 #include "platform/window/UiRenderer.h"
 
 namespace engine {
+
+namespace {
+
+// Mesa's software rasteriser shares each frame's tiles among its worker threads and waits for the last of
+// them. Woken together, two of them often land on the same core and stay there while another core idles:
+// on two cores a quarter of the frames took half as long again. One core each (taken in turn from the
+// cores this process may use) keeps them apart; the game's own thread stays free to run anywhere.
+void spreadRasteriserThreads() {
+#ifdef __linux__
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    std::vector<int> cores;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &allowed)) cores.push_back(c);
+    if (cores.size() < 2) return;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return;
+    while (const dirent* e = readdir(tasks)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        // The workers are named llvmpipe-0, llvmpipe-1 and so on.
+        constexpr std::string_view kPrefix = "llvmpipe-";
+        if (name.size() <= kPrefix.size() || name.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+        const size_t index = std::strtoul(name.c_str() + kPrefix.size(), nullptr, 10);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cores[index % cores.size()], &one);
+        sched_setaffinity(static_cast<pid_t>(std::strtol(e->d_name, nullptr, 10)), sizeof one, &one);
+    }
+    closedir(tasks);
+#endif
+}
+
+} // namespace
 
 bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -206,6 +250,9 @@ bool Window::open(int width, int height, std::string& error) {
         error = reinterpret_cast<const char*>(glewGetErrorString(glewError));
         return false;
     }
+    if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        renderer && std::strstr(renderer, "llvmpipe"))
+        spreadRasteriserThreads();
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
