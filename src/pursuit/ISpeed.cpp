@@ -89,9 +89,8 @@ void ISpeed::awake() {
             if (!Particle[i])
                 if (engine::GameObject* model = wheels[i].wheel.get())
                     makeWheelParticle(static_cast<int>(i), model->transform().position());
-    World::instance().findAllWithTag("Way", found_);
-    waypoints.waypoints2.reserve(found_.size());
-    found_.clear();
+    World::instance().findAllWithTag("Way", ways_);
+    waypoints.waypoints2.reserve(ways_.size());
 }
 
 WheelComponent ISpeed::SetWheelComponent(GameObject* wheel, float maxSteer, bool drive, float /*pos_y*/) {

@@ -7,6 +7,7 @@
 // route following, rays and police in ISpeedNavigation.cpp, crash damage in ISpeedDamage.cpp. The
 // arithmetic is in DrivingRules, NavigationRules and DentRules.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -256,7 +257,11 @@ class ISpeed : public engine::Component {
     bool warnedEmptyRoute_ = false;
     std::array<engine::Ref<engine::AudioSource>, 4> particleSound_;
     std::array<engine::Ref<engine::ParticleSystem>, 4> particleSystem_;
-    std::vector<engine::GameObject*> found_; // scratch for tag searches, kept to avoid allocating per frame
+    // The "Way" objects as FindClosestWay last found them (World::findAllWithTag's kept list; awake makes its
+    // room), and the count of reflected writes when it last wrote them into waypoints2.
+    std::vector<engine::GameObject*> ways_;
+    uint64_t waysFound_ = 0;
+    uint64_t waysListed_ = 0;
     std::vector<engine::Vec3> dentScratch_;
 };
 

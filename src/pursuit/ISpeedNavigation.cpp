@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/AudioSource.h"
@@ -59,20 +60,18 @@ void applyDemands(ISpeed& s, const nav::Demands& d) {
 } // namespace
 
 void ISpeed::FindClosestWay() {
-    found_.clear();
-    engine::World::instance().findAllWithTag("Way", found_);
-    // A police car not chasing looks again every frame. While the route stands the list is written over with
-    // the same handles in the room it already has, in the pass that measures: that costs less than
-    // comparing them first.
-    auto& listed = waypoints.waypoints2;
-    const size_t count = found_.size();
-    if (listed.size() != count) listed.resize(count);
+    // A police car not chasing looks again every frame: the list of ways is found again only after an object
+    // came, went or changed its tag or active state, and waypoints2 is written again only then or after a
+    // script wrote a field (nothing else writes it).
+    const bool refound = engine::World::instance().findAllWithTag("Way", ways_, waysFound_);
+    if (refound || waysListed_ != engine::reflectedWrites()) {
+        waypoints.waypoints2.assign(ways_.begin(), ways_.end());
+        waysListed_ = engine::reflectedWrites();
+    }
     const Vec3 me = transform().position();
     float best = std::numeric_limits<float>::infinity();
     engine::GameObject* closest = nullptr;
-    for (size_t i = 0; i < count; ++i) {
-        engine::GameObject* way = found_[i];
-        listed[i].reset(way);
+    for (engine::GameObject* way : ways_) {
         const float sq = (way->transform().position() - me).sqrLength();
         if (sq < best) {
             closest = way;

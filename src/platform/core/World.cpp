@@ -40,7 +40,8 @@ GameObject* World::createObject(std::string name) {
 }
 
 namespace {
-// Changes whenever an answer of find could: an object came, went, was renamed, or switched on or off.
+// Changes whenever an answer of find could: an object came, went, was renamed or retagged, or switched on or
+// off.
 // Never reset, so that an answer kept from before a reset cannot pass for a new one.
 uint64_t findGeneration = 1;
 } // namespace
@@ -90,6 +91,7 @@ void World::rename(GameObject& o, const std::string& oldName) {
 }
 
 void World::retag(GameObject& o, const std::string& oldTag) {
+    ++findGeneration;
     indexRemove(byTag_, oldTag, &o);
     indexInsertOrdered(byTag_, o.tag_, &o);
 }
@@ -268,6 +270,14 @@ void World::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) 
     if (it == byTag_.end()) return;
     for (GameObject* o : it->second)
         if (o->activeInHierarchy()) out.push_back(o);
+}
+
+bool World::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out, uint64_t& generation) const {
+    if (generation == findGeneration) return false;
+    generation = findGeneration;
+    out.clear();
+    findAllWithTag(tag, out);
+    return true;
 }
 
 GameObject* World::findPath(std::string_view path) const {

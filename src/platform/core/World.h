@@ -82,6 +82,10 @@ class World {
     GameObject* find(std::string_view name, FoundObject& last) const;
     GameObject* findWithTag(std::string_view tag) const;
     void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    // The same list kept in `out`, found again only when an object has come, gone, been retagged or been
+    // switched on or off since `generation` was set by the last call; true when it was. Always pass the same
+    // tag with the same `out` and `generation`.
+    bool findAllWithTag(std::string_view tag, std::vector<GameObject*>& out, uint64_t& generation) const;
     // First segment found by name; then "/name" a direct child (active or not) and "/[N]" the child at N.
     GameObject* findPath(std::string_view path) const;
     template <class T> T* findComponent(bool includeInactive = false) const {

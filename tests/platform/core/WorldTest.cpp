@@ -155,6 +155,43 @@ TEST_F(WorldTest, KeptFindAnswersFollowEveryChangeOfTheObjects) {
     }
 }
 
+// A kept list of the objects with a tag is the list findAllWithTag gives, after each change that could alter
+// it.
+TEST_F(WorldTest, KeptTagListsFollowEveryChangeOfTheObjects) {
+    GameObject* parent = w.createObject("Parent");
+    GameObject* first = w.createObject("First");
+    first->setTag("Way");
+    first->transform().setParent(&parent->transform());
+    GameObject* second = nullptr;
+    std::vector<GameObject*> kept;
+    uint64_t generation = 0;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing yet", [] {}},
+        {"a second one", [&] { second = w.createObject("Second"), second->setTag("Way"); }},
+        {"the first switched off", [&] { first->setActive(false); }},
+        {"its parent switched off", [&] { first->setActive(true), parent->setActive(false); }},
+        {"its parent on again", [&] { parent->setActive(true); }},
+        {"the first retagged", [&] { first->setTag("Untagged"); }},
+        {"the first tagged back", [&] { first->setTag("Way"); }},
+        {"the second destroyed", [&] { w.destroy(second), w.frame(0.016); }},
+        {"the world reset", [&] { w.reset(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        std::vector<GameObject*> now;
+        w.findAllWithTag("Way", now);
+        w.findAllWithTag("Way", kept, generation);
+        EXPECT_EQ(kept, now);
+        EXPECT_FALSE(w.findAllWithTag("Way", kept, generation)); // asked again: kept as it was
+        EXPECT_EQ(kept, now);
+    }
+}
+
 TEST_F(WorldTest, TransformKeepsWorldPlacementWhenReparented) {
     GameObject* p = w.createObject("P");
     GameObject* c = w.createObject("C");
