@@ -147,12 +147,15 @@ float across(const WaypointRoute& r, const Vec3& pos, float progress) {
 }
 
 // Route distance of `pos`, searched near the last one (`segment`); a car found far from that stretch (it
-// was moved) is looked for over the whole loop.
-float locate(const WaypointRoute& r, const Vec3& pos, int& segment) {
+// was moved) is looked for over the whole loop. `off` is how far the car is from the route there.
+float locate(const WaypointRoute& r, const Vec3& pos, int& segment, float& off) {
     constexpr float kNear = 20.0f; // m
     const float near = r.project(pos, segment);
-    if (across(r, pos, near) < kNear) return near;
-    return r.projectGlobal(pos, segment);
+    off = across(r, pos, near);
+    if (off < kNear) return near;
+    const float progress = r.projectGlobal(pos, segment);
+    off = across(r, pos, progress);
+    return progress;
 }
 } // namespace
 
@@ -161,7 +164,9 @@ float VehicleRecovery::distanceFromRoute() const {
     if (!r || r->pointCount() < 2 || r->length() <= 0) return 0;
     const Vec3 pos = transform().position();
     int segment = segment_;
-    return across(*r, pos, locate(*r, pos, segment));
+    float off = 0;
+    locate(*r, pos, segment, off);
+    return off;
 }
 
 bool VehicleRecovery::wantsRecovery(float dt) {
@@ -175,14 +180,15 @@ bool VehicleRecovery::wantsRecovery(float dt) {
     bool gotOn;
     if (findRoute()) {
         WaypointRoute& r = *route.get();
-        const float progress = locate(r, pos, segment_);
+        float off = 0;
+        const float progress = locate(r, pos, segment_, off);
         float gained = r.wrapDistance(progress - anchorProgress_); // forwards, signed across the loop
         if (gained > r.length() * 0.5f) gained -= r.length();
         gotOn = gained > stuckDistance;
         // Progress counts from the furthest point back the car has been since: backing out of a
         // barrier (or being moved back) starts the measure again from there.
         if (gotOn || gained < 0) anchorProgress_ = progress;
-        if (across(r, pos, progress) > offCourseDistance) return true;
+        if (off > offCourseDistance) return true;
     } else {
         Vec3 moved{pos.x - anchorPosition_.x, 0, pos.z - anchorPosition_.z};
         gotOn = moved.length() > stuckDistance;

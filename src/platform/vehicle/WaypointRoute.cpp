@@ -112,28 +112,25 @@ float WaypointRoute::curvatureAt(float s, int& segment) const {
     return curvature_[size_t(i)] * (1 - t) + curvature_[size_t(wrap(i + 1))] * t;
 }
 
-namespace {
-// Route distance and squared distance of the point on segment i nearest to p.
-void nearestOnSegment(const WaypointRoute& r, int i, const Vec3& p, float& s, float& d2) {
-    Vec3 a = r.point(i), b = r.point(i + 1);
-    Vec3 ab = b - a;
-    float len2 = ab.sqrLength();
-    float t = len2 > 1e-9f ? std::clamp(dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    Vec3 q = a + ab * t;
+void WaypointRoute::nearestOnSegment(int i, const Vec3& p, float& s, float& d2) const {
+    const size_t at = size_t(i), next = at + 1 == points_.size() ? 0 : at + 1;
+    const Vec3& a = points_[at];
+    const Vec3 ab = points_[next] - a;
+    const float len2 = ab.sqrLength();
+    const float t = len2 > 1e-9f ? std::clamp(dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    const Vec3 q = a + ab * t;
     d2 = (p - q).sqrLength();
-    s = r.distanceAt(i) + t * std::sqrt(len2);
+    s = distances_[at] + t * segmentLengths_[at]; // the segment's length is the root of len2
 }
-} // namespace
 
 float WaypointRoute::project(const Vec3& p, int& hint, int searchAhead) const {
     const int n = pointCount();
     if (n < 2) return 0;
     float bestS = 0, bestD = 1e30f;
     int best = hint;
-    for (int k = -1; k <= searchAhead; ++k) {
-        int i = wrap(hint + k);
+    for (int k = -1, i = wrap(hint - 1); k <= searchAhead; ++k, i = i + 1 == n ? 0 : i + 1) {
         float s, d2;
-        nearestOnSegment(*this, i, p, s, d2);
+        nearestOnSegment(i, p, s, d2);
         if (d2 < bestD) {
             bestD = d2;
             bestS = s;
@@ -150,7 +147,7 @@ float WaypointRoute::projectGlobal(const Vec3& p, int& segment) const {
     float bestS = 0, bestD = 1e30f;
     for (int i = 0; i < n; ++i) {
         float s, d2;
-        nearestOnSegment(*this, i, p, s, d2);
+        nearestOnSegment(i, p, s, d2);
         if (d2 < bestD) {
             bestD = d2;
             bestS = s;

@@ -48,6 +48,8 @@ class WaypointRoute : public Component {
     }
     std::vector<Vec3> points_;
     int segmentFrom(float wrapped, int segment) const;
+    // Route distance and squared distance of the point on segment i (0 .. pointCount-1) nearest to p.
+    void nearestOnSegment(int i, const Vec3& p, float& s, float& d2) const;
     std::vector<float> distances_;
     std::vector<float> segmentLengths_; // from point i to the next
     std::vector<float> curvature_;      // at each point
