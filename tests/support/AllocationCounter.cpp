@@ -1,23 +1,22 @@
 #include "AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<long> total{0};
-std::atomic<long> window{0};
-std::atomic<bool> counting{false};
+thread_local long total = 0;
+thread_local long window = 0;
+thread_local bool counting = false;
 
 void note() {
-    total.fetch_add(1, std::memory_order_relaxed);
-    if (counting.load(std::memory_order_relaxed)) window.fetch_add(1, std::memory_order_relaxed);
+    ++total;
+    if (counting) ++window;
 }
 } // namespace
 
 namespace testsupport {
 long allocationsSoFar() {
-    return total.load();
+    return total;
 }
 void startCounting() {
     window = 0;
@@ -27,7 +26,7 @@ void stopCounting() {
     counting = false;
 }
 long counted() {
-    return window.load();
+    return window;
 }
 } // namespace testsupport
 

@@ -4,7 +4,10 @@
 
 namespace testsupport {
 
-// Every allocation since the program started.
+// Only the calling thread's allocations are counted (the game thread's): a worker's one-off job, such as
+// packing the documents of the scene left behind, is not frame work.
+
+// Every allocation of this thread since it started.
 long allocationsSoFar();
 
 // A counting window: allocations between startCounting() and stopCounting(), read with counted().
