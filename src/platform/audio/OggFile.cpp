@@ -2,6 +2,9 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace engine {
@@ -42,7 +45,61 @@ int readFrames(OggVorbis_File& file, int channels, int16_t* out, int frames) {
 
 } // namespace
 
+namespace {
+uint32_t le32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+int64_t le64(const unsigned char* p) {
+    return int64_t(uint64_t(le32(p)) | uint64_t(le32(p + 4)) << 32);
+}
+
+// The format and length read off the stream's pages alone: the channels and rate from its first header,
+// the length from the sample position of its last page. Opening the decoder unpacks the codebooks too,
+// which costs a hundred times more. False where the file is not a plain single Ogg Vorbis stream (the
+// caller then opens it with the decoder, which says what is wrong).
+bool readPages(const std::string& path, OggInfo& info) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, &std::fclose);
+    unsigned char head[58];
+    if (std::fread(head, 1, sizeof head, f) != sizeof head) return false;
+    // The first page holds only the identification header: "OggS", version 0, first-page flag, one
+    // segment, then 0x01 "vorbis", version 0, channels, rate.
+    if (std::memcmp(head, "OggS", 4) != 0 || head[4] != 0 || !(head[5] & 0x02) || head[26] != 1 ||
+        head[28] != 0x01 || std::memcmp(head + 29, "vorbis", 6) != 0 || le32(head + 35) != 0)
+        return false;
+    const uint32_t serial = le32(head + 14);
+    const int channels = head[39];
+    const uint32_t rate = le32(head + 40);
+    if (channels < 1 || channels > 2 || rate == 0 || rate > 1000000) return false;
+
+    // The last page: within the file's last 64 KiB (a page is at most 65307 bytes).
+    if (std::fseek(f, 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(f);
+    if (size < long(sizeof head)) return false;
+    const long tailSize = std::min<long>(size, 65536 + 27);
+    std::vector<unsigned char> tail(static_cast<size_t>(tailSize));
+    if (std::fseek(f, size - tailSize, SEEK_SET) != 0 ||
+        std::fread(tail.data(), 1, tail.size(), f) != tail.size())
+        return false;
+    for (long at = tailSize - 27; at >= 0; --at) {
+        const unsigned char* page = tail.data() + at;
+        if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0) continue;
+        // Another stream's page at the end: a chained file, the decoder's to measure.
+        if (le32(page + 14) != serial || !(page[5] & 0x04)) return false;
+        const int64_t samples = le64(page + 6);
+        if (samples < 0) return false;
+        info.seconds = static_cast<float>(double(samples) / double(rate));
+        info.frequency = static_cast<int>(rate);
+        info.channels = channels;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 bool readOggInfo(const std::string& path, OggInfo& info, std::string& error) {
+    if (readPages(path, info)) return true;
     OggVorbis_File file;
     if (!openFile(path, file, info, error)) return false;
     ov_clear(&file);

@@ -65,7 +65,7 @@ float inverseMassAlong(const btRigidBody& body, const btVector3& r, const btVect
 } // namespace
 
 void WheelSimulation::computeSprungMasses(PhysicsBodyRecord& b, const Quat& bodyRot, const Vec3& com,
-                                          float mass) {
+                                          float mass, const Vec3* tops) {
     const size_t n = b.wheels.size();
     if (n == 0) return;
     Quat inv = bodyRot.inverse();
@@ -73,8 +73,7 @@ void WheelSimulation::computeSprungMasses(PhysicsBodyRecord& b, const Quat& body
     double xs[16], zs[16];
     size_t m = std::min<size_t>(n, 16);
     for (size_t i = 0; i < m; ++i) {
-        Wheel& w = *b.wheels[i];
-        Vec3 p = inv * (w.transform().transformPoint(w.center) - com);
+        Vec3 p = inv * (tops[i] - com);
         xs[i] = p.x;
         zs[i] = p.z;
         sx += p.x;
@@ -165,11 +164,14 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
     const Vec3 com = fromBt(body.getCenterOfMassPosition());
     const Quat bodyRot = fromBt(body.getOrientation());
     const float mass = body.getInvMass() > 0 ? 1.0f / body.getInvMass() : rb.mass;
-    computeSprungMasses(b, bodyRot, com, mass);
     const float g = gravity.length();
 
     WheelStepState steps[16];
     const size_t n = std::min<size_t>(b.wheels.size(), 16);
+    Vec3 tops[16]; // each wheel's top of travel in the world
+    for (size_t i = 0; i < n; ++i)
+        tops[i] = b.wheels[i]->transform().transformPoint(b.wheels[i]->center);
+    computeSprungMasses(b, bodyRot, com, mass, tops);
     if (b.wheelRays.size() < n) b.wheelRays.resize(n);
     const uint64_t staticGeneration = PhysicsWorld::instance().staticGeneration();
     for (size_t i = 0; i < n; ++i) {
@@ -178,7 +180,7 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
         const Transform& t = w.transform();
         const Quat wr = t.rotation();
         const Vec3 up = wr * Vec3::up();
-        const Vec3 top = t.transformPoint(w.center);
+        const Vec3 top = tops[i];
         s.local = bodyRot.inverse() * (top - com);
         s.travel = std::max(w.suspensionDistance, 0.0f);
         s.radius = std::max(w.radius, 0.01f);

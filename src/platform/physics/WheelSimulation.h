@@ -23,7 +23,9 @@ class WheelSimulation {
     static void finish(Wheel& wheel, float dt);
 
   private:
-    static void computeSprungMasses(PhysicsBodyRecord& b, const Quat& bodyRot, const Vec3& com, float mass);
+    // `tops`: each wheel's top of travel in the world.
+    static void computeSprungMasses(PhysicsBodyRecord& b, const Quat& bodyRot, const Vec3& com, float mass,
+                                    const Vec3* tops);
     static void tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const Vec3& com, float load, float h);
     static btVector3 groundVelocity(const WheelStepState& s, const Vec3& com, const btVector3& r);
     static void push(btRigidBody& body, const WheelStepState& s, const Vec3& com, const btVector3& impulse);
