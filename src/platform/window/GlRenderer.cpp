@@ -679,14 +679,23 @@ void GlRenderer::render(int width, int height) {
             std::swap(cameras_[j], cameras_[j - 1]);
     for (Camera* c : cameras_)
         drawCamera(*c, w, h);
+    windowWidth_ = width;
+    windowHeight_ = height;
+    // Mesa's software rasteriser starts on what was drawn only when it is flushed: from here on its threads
+    // draw the world while the game's thread lays out the widgets.
+    glFlush();
+}
+
+void GlRenderer::finish() {
     if (targetFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, windowWidth_, windowHeight_,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         targetFbo_ = 0;
     }
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, windowWidth_, windowHeight_);
 }
 
 void GlRenderer::ensureSceneTarget(int width, int height) {

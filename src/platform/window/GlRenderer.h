@@ -27,8 +27,12 @@ class GlRenderer {
   public:
     bool init(std::string& error);
     void shutdown();
-    // Draws the frame into the current framebuffer of `width` × `height` pixels.
+    // Draws the world for a framebuffer of `width` × `height` pixels (at the lower qualities into a smaller
+    // picture) and hands it to the driver, which may rasterise it while the caller goes on; finish() then
+    // puts it in the current framebuffer.
     void render(int width, int height);
+    // Stretches the smaller picture of the lower qualities over the framebuffer (nothing at full size).
+    void finish();
     // The texture object of a picture (uploaded on first use; white when it has no pixels); for the widgets.
     unsigned textureFor(const std::shared_ptr<Texture>& texture);
     // What the last frame drew, for the benchmark and the console.
@@ -132,6 +136,7 @@ class GlRenderer {
     int shadowSize_ = 0;
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, targetFbo_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
+    int windowWidth_ = 0, windowHeight_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::unordered_map<const Material*, MaterialLook> looks_;

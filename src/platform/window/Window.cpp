@@ -92,6 +92,13 @@ struct Window::Impl {
     bool mouseToUi = false;
     bool fullscreen = false;
     bool screenshotRequested = false;
+    bool swapPending = false; // swap() was asked for: the next present() shows the frame
+
+    void showPending() {
+        if (!swapPending) return;
+        SDL_GL_SwapWindow(window);
+        swapPending = false;
+    }
     // Pinch emulation on the mouse wheel in touch mode.
     float pinchDistance = 0;
     double pinchUntil = 0;
@@ -407,6 +414,7 @@ bool Window::pumpEvents() {
 
 void Window::present() {
     Impl& w = *impl_;
+    w.showPending();
     SDL_GL_GetDrawableSize(w.window, &w.width, &w.height);
     w.renderer.render(w.width, w.height);
     ImGui_ImplOpenGL3_NewFrame();
@@ -443,7 +451,9 @@ void Window::present() {
         }
     }
     ImGui::Render();
+    w.renderer.finish();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glFlush();
 }
 
 bool Window::screenshot(const std::string& pngPath) {
@@ -472,7 +482,9 @@ int Window::textsDrawn() const {
 }
 
 void Window::swap() {
-    SDL_GL_SwapWindow(impl_->window);
+    // Shown when the next frame begins to draw: the driver's threads finish this one while the game works
+    // out the next. (The swap waits for all that was drawn, so it comes before any of that frame's drawing.)
+    impl_->swapPending = true;
 }
 
 bool Window::takeScreenshotRequest() {

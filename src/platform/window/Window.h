@@ -20,6 +20,8 @@ class Window {
     void present();
     // Reads what present() drew; call before swap().
     bool screenshot(const std::string& pngPath);
+    // Asks for what present() drew to be shown: it is, as the next present() begins, so that the driver
+    // can finish drawing it while the game works out the next frame.
     void swap();
     // Waits for the display's refresh at each swap (interactive play); false when the driver cannot.
     bool setVsync(bool on);
