@@ -365,16 +365,30 @@ std::unordered_map<std::string, ParsedFile>& parsedFiles() {
     return parsed;
 }
 
-// Packs the documents that other scenes read. The worker holds the last reference to a document and lets
-// it go once packed.
+// The worker packing the documents the last scene load left behind (a later load, or the end of the
+// program, waits for it).
+std::future<void>& packing() {
+    static std::future<void> job;
+    return job;
+}
+
+// Packs the documents that other scenes read, on one worker. It holds the last reference to each document
+// and lets it go once packed.
 void packOtherScenes(const std::string& scene) {
+    std::vector<std::pair<std::shared_ptr<const JsonDoc>, std::promise<std::vector<uint8_t>>>> work;
     for (auto& [path, file] : parsedFiles())
-        if (file.doc && file.scene != scene)
-            file.packed = std::async(std::launch::async, [doc = std::move(file.doc)]() mutable {
-                              std::vector<uint8_t> bytes = Json::to_cbor(doc->root);
-                              doc.reset();
-                              return bytes;
-                          }).share();
+        if (file.doc && file.scene != scene) {
+            auto& [doc, bytes] = work.emplace_back(std::move(file.doc), std::promise<std::vector<uint8_t>>());
+            file.packed = bytes.get_future().share();
+        }
+    if (work.empty()) return;
+    if (packing().valid()) packing().wait();
+    packing() = std::async(std::launch::async, [work = std::move(work)]() mutable {
+        for (auto& [doc, bytes] : work) {
+            bytes.set_value(Json::to_cbor(doc->root));
+            doc.reset();
+        }
+    });
 }
 
 std::shared_ptr<const JsonDoc> unpack(const std::string& path, ParsedFile& file) {

@@ -187,25 +187,17 @@ KeptNeighbourhood& KeptNeighbourhood::operator=(const KeptNeighbourhood&) {
     return *this;
 }
 
-namespace {
-const PhysicsBodyRecord* recordOf(const Rigidbody* body) {
-    if (!body) return nullptr;
-    for (auto& b : PhysicsWorld::instance().bodies())
-        if (b->rigidbody == body) return b.get();
-    return nullptr;
-}
-} // namespace
-
 bool Physics::raycastIgnoring(const Rigidbody* ignore, const Vec3& origin, const Vec3& direction,
                               float maxDistance, unsigned layerMask, RaycastHit& hit) {
-    return castClosest({layerMask, false, recordOf(ignore)}, origin, direction, maxDistance, hit);
+    return castClosest({layerMask, false, PhysicsWorld::recordOf(ignore)}, origin, direction, maxDistance,
+                       hit);
 }
 
 bool Physics::raycastIgnoring(const Rigidbody* ignore, const Vec3& origin, const Vec3& direction,
                               float maxDistance, unsigned layerMask, RaycastHit& hit,
                               KeptNeighbourhood& kept) {
-    return castClosest({layerMask, false, recordOf(ignore)}, origin, direction, maxDistance, hit,
-                       kept.near_.get());
+    return castClosest({layerMask, false, PhysicsWorld::recordOf(ignore)}, origin, direction, maxDistance,
+                       hit, kept.near_.get());
 }
 
 namespace {
@@ -259,11 +251,7 @@ void Physics::raycastFanIgnoring(const Rigidbody* ignore, const Vec3& origin,
     pw.syncForQuery();
     btCollisionWorld* world = pw.dynamicsWorld();
     if (!world || n == 0) return;
-    const PhysicsBodyRecord* rec = nullptr;
-    if (ignore)
-        for (auto& b : pw.bodies())
-            if (b->rigidbody == ignore) rec = b.get();
-    const Filter filter{layerMask, false, rec};
+    const Filter filter{layerMask, false, PhysicsWorld::recordOf(ignore)};
 
     // The rays' ends, as castClosest makes them; the box round all of them gathers the objects to test.
     constexpr size_t kMostRays = 8;

@@ -688,6 +688,10 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int childIndex) c
     return b->colliders.empty() ? nullptr : b->colliders.front()->collider;
 }
 
+const PhysicsBodyRecord* PhysicsWorld::recordOf(const Rigidbody* body) {
+    return body ? body->record_ : nullptr;
+}
+
 PhysicsBodyRecord* PhysicsWorld::bodyOfObject(const btCollisionObject* o) const {
     if (!o || !o->getUserPointer()) return nullptr;
     auto* e = static_cast<PhysicsEntity*>(o->getUserPointer());

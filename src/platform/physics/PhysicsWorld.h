@@ -105,6 +105,8 @@ class PhysicsWorld : public EngineSystem {
     btDiscreteDynamicsWorld* dynamicsWorld() { return world_; }
     Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
     PhysicsBodyRecord* bodyOfObject(const btCollisionObject* object) const;
+    // The record of a body in the world (null for none, or one not in it).
+    static const PhysicsBodyRecord* recordOf(const Rigidbody* body);
 
     // Changes whenever a static object is added, removed, moved or reshaped.
     uint64_t staticGeneration() const { return staticGeneration_; }
