@@ -39,6 +39,48 @@ bool samePose(const Vec3& a, const Vec3& b, const Quat& qa, const Quat& qb) {
     return (a - b).sqrLength() < 1e-10f && std::fabs(dot(qa, qb)) > 1.0f - 1e-7f;
 }
 
+// Bullet's world, with boxes measured over the objects that can be awake only. Bullet's own pass walks every
+// object to ask each whether it is awake: a track's hundreds of barrier boxes, twice a step. Static
+// colliders lie asleep for good (they are measured where code places them), so the pass keeps a list of
+// the others, in the world's order, made again whenever an object comes or goes.
+class MovingBoxesWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        if (stale_) listAwake();
+        for (int i : awake_) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+        }
+    }
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        stale_ = true;
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+        stale_ = true;
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        stale_ = true;
+    }
+
+  private:
+    void listAwake() {
+        awake_.clear();
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            const btCollisionObject* o = m_collisionObjects[i];
+            if (m_forceUpdateAllAabbs || !o->isStaticObject() || o->getActivationState() != ISLAND_SLEEPING)
+                awake_.push_back(i);
+        }
+        stale_ = false;
+    }
+    std::vector<int> awake_;
+    bool stale_ = true;
+};
+
 } // namespace
 
 PhysicsWorld& PhysicsWorld::instance() {
@@ -75,7 +117,7 @@ void PhysicsWorld::createWorld() {
     dispatcher_ = new btCollisionDispatcher(config_);
     broadphase_ = new btDbvtBroadphase();
     solver_ = new btSequentialImpulseConstraintSolver();
-    world_ = new btDiscreteDynamicsWorld(dispatcher_, broadphase_, solver_, config_);
+    world_ = new MovingBoxesWorld(dispatcher_, broadphase_, solver_, config_);
     // Only moving objects have their boxes measured in a step or a query: static colliders lie asleep and
     // are measured where code places them (placeOwnObject). Measured every step, they would never settle
     // in the broadphase's tree of fixed objects, and every ray would walk them all among the moving ones.

@@ -22,6 +22,12 @@ namespace {
 // instead of the slip curve: that keeps a braked car still on a slope and ends the jitter at rest.
 constexpr float kHoldSpeed = 0.3f;   // m/s
 constexpr float kTyreStep = 0.0026f; // s
+// Above this speed the suspension takes half the updates a step, m/s.
+constexpr float kFewerUpdatesSpeed = 8.0f;
+// Above this speed the tyre takes pieces of twice kTyreStep, m/s. A tyre's slip answers the wheel's spin
+// faster the slower the ground passes (slip is measured against the ground speed): at speed its pieces
+// can be longer.
+constexpr float kLongerTyreStepSpeed = 16.0f;
 // A wheel stands only on ground whose normal is within 60 degrees of its strut: a barrier's face or top
 // edge, or a kerb's side, is the body collider's to meet (a wheel pushed off it along its normal would
 // throw the car sideways).
@@ -51,19 +57,41 @@ struct WheelRay : RayVisitor {
     btVector3 normal;
 };
 
-// Velocity change along `d` at the contact `r` per unit impulse along `d` applied at `rApp` (both relative
-// to the centre of mass): the inverse of the effective mass the tyre pushes against.
-float inverseMassAlong(const btRigidBody& body, const btVector3& r, const btVector3& rApp,
+// Change of the body's spin per unit impulse along `d` applied at `rApp` (relative to the centre of mass).
+btVector3 turnPerImpulse(const btRigidBody& body, const btVector3& rApp, const btVector3& d) {
+    if (body.getInvMass() == 0) return btVector3(0, 0, 0);
+    return body.getInvInertiaTensorWorld() * rApp.cross(d);
+}
+
+// Velocity change along `d` at the contact `r` per unit impulse along `d` that turns the body by `turn`:
+// the inverse of the effective mass the tyre pushes against.
+float inverseMassAlong(const btRigidBody& body, const btVector3& turn, const btVector3& r,
                        const btVector3& d) {
     if (body.getInvMass() == 0) return 0;
-    btVector3 dw = body.getInvInertiaTensorWorld() * rApp.cross(d);
-    return body.getInvMass() + d.dot(dw.cross(r));
+    return body.getInvMass() + d.dot(turn.cross(r));
 }
+
+float reciprocalOrZero(float k) {
+    return k > 0 ? 1.0f / k : 0.0f;
+}
+
+} // namespace
+
+// The car body's velocities through the wheel updates of one step, kept here rather than in the body. The
+// body does not turn between the updates, so the turn that an impulse along a fixed direction at a fixed
+// point gives it holds for the whole step (WheelStepState keeps those), and the velocity of a point along a
+// direction is v·d + ω·(r × d).
+struct BodyVelocity {
+    explicit BodyVelocity(const btRigidBody& body)
+        : linear(body.getLinearVelocity()), angular(body.getAngularVelocity()), invMass(body.getInvMass()) {}
+    // Velocity along `d` of the point whose offset from the centre of mass crossed with `d` is `rxd`.
+    float along(const btVector3& d, const btVector3& rxd) const { return linear.dot(d) + angular.dot(rxd); }
+    btVector3 linear, angular;
+    const btScalar invMass;
+};
 
 // Share of the body's mass on each wheel at rest: the least-squares weights that sum to the mass and
 // balance about the centre of mass in the ground plane.
-} // namespace
-
 void WheelSimulation::computeSprungMasses(PhysicsBodyRecord& b, const Quat& bodyRot, const Vec3& com,
                                           float mass, const Vec3* tops) {
     const size_t n = b.wheels.size();
@@ -113,6 +141,10 @@ void WheelSimulation::computeSprungMasses(PhysicsBodyRecord& b, const Quat& body
 // Wheel state that only lives through one step.
 struct WheelStepState {
     btVector3 r, rApp, up, normal, fwd, side;
+    // The contact point's offset crossed with up, forward and sideways: velocities along them (BodyVelocity).
+    btVector3 rxUp, rxFwd, rxSide;
+    // The body's change of spin per unit impulse at the force point along the normal, forward and sideways.
+    btVector3 turnNormal, turnFwd, turnSide;
     float travel, radius, inertia, compSpeed, load;
     float grip, rolling; // of the surface under the wheel
     btRigidBody* ground;
@@ -122,6 +154,10 @@ struct WheelStepState {
     // Inverse masses along the tyre's directions and the ground's normal: the bodies do not turn between
     // the sub-steps (only their velocities change), so these hold for the whole step.
     float kx, ky, kNormal;
+    // Impulse per unit velocity that stops the contact sliding sideways, or the tyre slipping along its
+    // rolling direction (the wheel's spin counted in); 0 where nothing can be pushed.
+    float stopY, stopSlip;
+    float muX, muY; // the curves' peaks on this surface
 };
 
 namespace {
@@ -232,33 +268,48 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
         s.normal = toBt(normal);
         s.fwd = toBt(fwd);
         s.side = toBt(side);
-        s.kx = inverseMassAlong(body, s.r, s.rApp, s.fwd);
-        s.ky = inverseMassAlong(body, s.r, s.rApp, s.side);
+        s.rxUp = s.r.cross(s.up);
+        s.rxFwd = s.r.cross(s.fwd);
+        s.rxSide = s.r.cross(s.side);
+        s.turnNormal = turnPerImpulse(body, s.rApp, s.normal);
+        s.turnFwd = turnPerImpulse(body, s.rApp, s.fwd);
+        s.turnSide = turnPerImpulse(body, s.rApp, s.side);
+        s.kx = inverseMassAlong(body, s.turnFwd, s.r, s.fwd);
+        s.ky = inverseMassAlong(body, s.turnSide, s.r, s.side);
         if (s.ground) {
             s.kx += s.ground->computeImpulseDenominator(toBt(com) + s.r, s.fwd);
             s.ky += s.ground->computeImpulseDenominator(toBt(com) + s.r, s.side);
         }
-        s.kNormal = inverseMassAlong(body, s.rApp, s.rApp, s.normal);
+        s.kNormal = inverseMassAlong(body, s.turnNormal, s.rApp, s.normal);
+        s.stopY = reciprocalOrZero(s.ky);
+        s.stopSlip = reciprocalOrZero(s.kx + s.radius * s.radius / s.inertia);
+        s.muX = w.forwardFriction.extremumValue * w.forwardFriction.stiffness * s.grip;
+        s.muY = w.sidewaysFriction.extremumValue * w.sidewaysFriction.stiffness * s.grip;
     }
     pairAcrossAxles(b.wheels, steps, n);
 
+    // A moving car's suspension takes half the updates: the updates that matter most are those of a car
+    // coming to rest.
+    const float speed2 = body.getLinearVelocity().length2();
+    if (speed2 > kFewerUpdatesSpeed * kFewerUpdatesSpeed) substeps = std::max(1, substeps / 2);
     const float h = dt / static_cast<float>(substeps);
     const btVector3 gh = toBt(gravity * h);
     const bool gravityOn = rb.useGravity;
     // The tyre and the wheel's spin are stiff (a wheel weighs little): they run in pieces of at most
-    // kTyreStep even when the suspension takes bigger ones.
-    const int tyreSteps = std::max(1, static_cast<int>(std::ceil(h / kTyreStep - 1e-4f)));
+    // kTyreStep (twice that at speed) even when the suspension takes bigger ones.
+    const float tyreStep = speed2 > kLongerTyreStepSpeed * kLongerTyreStepSpeed ? 2 * kTyreStep : kTyreStep;
+    const int tyreSteps = std::max(1, static_cast<int>(std::ceil(h / tyreStep - 1e-4f)));
     const float ht = h / static_cast<float>(tyreSteps);
+    BodyVelocity v(body);
     for (int sub = 0; sub < substeps; ++sub) {
         // Compression speeds before this update's gravity: a car at rest reads zero and rests at its target.
         for (size_t i = 0; i < n; ++i) {
             Wheel& w = *b.wheels[i];
             if (!w.grounded_) continue;
             WheelStepState& s = steps[i];
-            btVector3 vp = body.getVelocityInLocalPoint(s.r) - groundVelocity(s, com, s.r);
-            s.compSpeed = -vp.dot(s.up);
+            s.compSpeed = -(v.along(s.up, s.rxUp) - groundAlong(s, com, s.up));
         }
-        if (gravityOn) body.setLinearVelocity(body.getLinearVelocity() + gh);
+        if (gravityOn) v.linear = v.linear + gh;
         // Suspension of every wheel first, then the tyres: the tyres' velocity-zeroing impulses come last,
         // so a held car ends each update at rest. The order alternates so that no wheel is always first
         // (a car would pull to one side).
@@ -288,28 +339,31 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
                 if (k > 0) js += (compSpeed + back) / k;
             }
             // The ground pushes along its normal; along the strut a tilted body would be shoved sideways.
-            push(body, s, com, s.normal * js);
+            v.linear += s.normal * (js * v.invMass);
+            v.angular += s.turnNormal * js;
+            if (s.ground) pushGround(s, com, s.normal * js);
             w.hit_.force = s.load;
         }
         for (int t = 0; t < tyreSteps; ++t)
             for (size_t k = 0; k < n; ++k) {
                 const size_t i = (sub + t) % 2 == 0 ? k : n - 1 - k;
-                if (b.wheels[i]->grounded_) tyre(body, *b.wheels[i], steps[i], com, steps[i].load, ht);
+                if (b.wheels[i]->grounded_) tyre(v, *b.wheels[i], steps[i], com, steps[i].load, ht);
             }
     }
+    body.setLinearVelocity(v.linear);
+    body.setAngularVelocity(v.angular);
 }
 
-void WheelSimulation::tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const Vec3& com, float load,
+void WheelSimulation::tyre(BodyVelocity& body, Wheel& w, WheelStepState& s, const Vec3& com, float load,
                            float h) {
-    const btVector3 vp = body.getVelocityInLocalPoint(s.r) - groundVelocity(s, com, s.r);
-    const float vx = vp.dot(s.fwd), vy = vp.dot(s.side);
+    const float vx = body.along(s.fwd, s.rxFwd) - groundAlong(s, com, s.fwd);
+    const float vy = body.along(s.side, s.rxSide) - groundAlong(s, com, s.side);
     const float radius = s.radius, inertia = s.inertia;
-    const float kx = s.kx, ky = s.ky;
-    const float muX = w.forwardFriction.extremumValue * w.forwardFriction.stiffness * s.grip;
-    const float muY = w.sidewaysFriction.extremumValue * w.sidewaysFriction.stiffness * s.grip;
+    const float kx = s.kx;
+    const float muX = s.muX, muY = s.muY;
     // Rolling resistance works on the spin like a light brake that never reverses it.
     const float rollingTorque = s.rolling * load * radius;
-    const bool slow = std::sqrt(vx * vx + vy * vy) < kHoldSpeed;
+    const bool slow = vx * vx + vy * vy < kHoldSpeed * kHoldSpeed;
     const float absMotor = std::fabs(w.motorTorque);
     const bool braked = w.brakeTorque > absMotor;
     const bool hold = slow && (braked || absMotor == 0.0f);
@@ -337,29 +391,28 @@ void WheelSimulation::tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const
                                                 w.sidewaysFriction.stiffness * s.grip * load,
                                             vy);
         tire::frictionEllipse(fx, fy, muX * load, muY * load);
-        const float kSlip = kx + radius * radius / inertia;
-        jx = tire::clampToZeroing(fx * h, kSlip > 0 ? -slipVel / kSlip : 0.0f);
-        jy = tire::clampToZeroing(fy * h, ky > 0 ? -vy / ky : 0.0f);
+        jx = tire::clampToZeroing(fx * h, -slipVel * s.stopSlip);
+        jy = tire::clampToZeroing(fy * h, -vy * s.stopY);
         w.omega_ -= jx * radius / inertia;
         w.hit_.forwardSlip = fSlip;
         w.hit_.sidewaysSlip = sSlip;
     }
     if (hold) {
         float limit = muY * load * h;
-        jy = ky > 0 ? std::clamp(-vy / ky, -limit, limit) : 0.0f;
+        jy = std::clamp(-vy * s.stopY, -limit, limit);
     }
-    push(body, s, com, s.fwd * jx + s.side * jy);
+    body.linear += (s.fwd * jx + s.side * jy) * body.invMass;
+    body.angular += s.turnFwd * jx + s.turnSide * jy;
+    if (s.ground) pushGround(s, com, s.fwd * jx + s.side * jy);
 }
 
-btVector3 WheelSimulation::groundVelocity(const WheelStepState& s, const Vec3& com, const btVector3& r) {
-    return s.ground ? s.ground->getVelocityInLocalPoint(toBt(com) + r - s.ground->getCenterOfMassPosition())
-                    : btVector3(0, 0, 0);
+float WheelSimulation::groundAlong(const WheelStepState& s, const Vec3& com, const btVector3& d) {
+    if (!s.ground) return 0;
+    return s.ground->getVelocityInLocalPoint(toBt(com) + s.r - s.ground->getCenterOfMassPosition()).dot(d);
 }
 
-void WheelSimulation::push(btRigidBody& body, const WheelStepState& s, const Vec3& com,
-                           const btVector3& impulse) {
-    body.applyImpulse(impulse, s.rApp);
-    if (s.ground) s.ground->applyImpulse(-impulse, toBt(com) + s.rApp - s.ground->getCenterOfMassPosition());
+void WheelSimulation::pushGround(const WheelStepState& s, const Vec3& com, const btVector3& impulse) {
+    s.ground->applyImpulse(-impulse, toBt(com) + s.rApp - s.ground->getCenterOfMassPosition());
 }
 
 void WheelSimulation::finish(Wheel& w, float dt) {

@@ -11,6 +11,7 @@ class Wheel;
 struct Vec3;
 struct Quat;
 struct WheelStepState;
+struct BodyVelocity;
 
 class WheelSimulation {
   public:
@@ -26,9 +27,11 @@ class WheelSimulation {
     // `tops`: each wheel's top of travel in the world.
     static void computeSprungMasses(PhysicsBodyRecord& b, const Quat& bodyRot, const Vec3& com, float mass,
                                     const Vec3* tops);
-    static void tyre(btRigidBody& body, Wheel& w, WheelStepState& s, const Vec3& com, float load, float h);
-    static btVector3 groundVelocity(const WheelStepState& s, const Vec3& com, const btVector3& r);
-    static void push(btRigidBody& body, const WheelStepState& s, const Vec3& com, const btVector3& impulse);
+    static void tyre(BodyVelocity& body, Wheel& w, WheelStepState& s, const Vec3& com, float load, float h);
+    // Velocity along `d` of a moving ground under the contact (0 on static ground).
+    static float groundAlong(const WheelStepState& s, const Vec3& com, const btVector3& d);
+    // The reaction of a wheel's impulse on a moving ground.
+    static void pushGround(const WheelStepState& s, const Vec3& com, const btVector3& impulse);
 };
 
 } // namespace engine
