@@ -60,19 +60,18 @@ bool AiDriver::locate(VehicleController& car) {
 
 float AiDriver::plannedSpeed(const VehicleController& car, float speed) const {
     const WaypointRoute& r = *route.get();
-    float target = car.topSpeed / 3.6f * std::clamp(speedFactor, 0.05f, 1.0f);
+    const float top = car.topSpeed / 3.6f * std::clamp(speedFactor, 0.05f, 1.0f);
     const float decel = std::max(brakeDecel, 0.5f);
     const float grip = std::max(cornerGrip + steerHelperGrip * car.steerHelper, 0.5f);
     const float horizon = speed * speed / (2.0f * decel) + 15.0f;
-    // The fastest speed now from which every bend within braking distance can still be taken.
-    int segment = -1;
+    // The fastest speed now from which every bend within braking distance can still be taken: a bend of
+    // curvature k at distance d allows v² = grip / k + 2·decel·d.
+    float target2 = top * top;
     for (float d = 0; d <= horizon; d += 3.0f) {
-        float k = r.curvatureAt(progress_ + d, segment);
-        if (k < 1e-4f) continue;
-        float bend = std::sqrt(grip / k);
-        target = std::min(target, std::sqrt(bend * bend + 2.0f * decel * d));
+        const float k = r.curvatureAhead(progress_ + d);
+        if (k >= 1e-4f) target2 = std::min(target2, grip / k + 2.0f * decel * d);
     }
-    return target;
+    return std::sqrt(target2);
 }
 
 void AiDriver::resetOntoRoute(VehicleController& car) {

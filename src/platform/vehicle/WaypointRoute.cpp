@@ -1,6 +1,7 @@
 #include "platform/vehicle/WaypointRoute.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -16,7 +17,8 @@ float circleCurvature(const Vec3& a, const Vec3& b, const Vec3& c) {
     float prod = ab.length() * bc.length() * ca.length();
     return prod > 1e-6f ? 2.0f * area2 / prod : 0.0f;
 }
-constexpr float kCurvatureSpan = 10.0f; // m either side
+constexpr float kCurvatureSpan = 10.0f;     // m either side
+constexpr float kCurvatureTableStep = 0.5f; // m between the entries of the curvature table
 } // namespace
 
 void WaypointRoute::start() {
@@ -52,6 +54,11 @@ void WaypointRoute::rebuild() {
         curvature_[size_t(i)] = circleCurvature(positionAt(s - kCurvatureSpan), points_[size_t(i)],
                                                 positionAt(s + kCurvatureSpan));
     }
+    // One entry more than the table's steps: the last is the first again, a lap on.
+    const size_t steps = static_cast<size_t>(std::ceil(length_ / kCurvatureTableStep));
+    curvatureTable_.resize(steps + 1);
+    for (size_t j = 0; j <= steps; ++j)
+        curvatureTable_[j] = curvatureAt(static_cast<float>(j) * kCurvatureTableStep);
 }
 
 float WaypointRoute::wrapDistance(float s) const {
@@ -94,22 +101,14 @@ float WaypointRoute::curvatureAt(float s) const {
     return curvature_[size_t(wrap(i))] * (1 - t) + curvature_[size_t(wrap(i + 1))] * t;
 }
 
-int WaypointRoute::segmentFrom(float wrapped, int segment) const {
-    const int n = static_cast<int>(distances_.size());
-    if (segment < 0 || segment >= n || distances_[size_t(segment)] > wrapped) return segmentAt(wrapped);
-    while (segment + 1 < n && distances_[size_t(segment + 1)] <= wrapped)
-        ++segment;
-    return segment;
-}
-
-float WaypointRoute::curvatureAt(float s, int& segment) const {
-    if (points_.size() < 3) return 0;
+float WaypointRoute::curvatureAhead(float s) const {
+    if (curvatureTable_.size() < 2) return 0;
     // Within two laps the wrap is one exact subtraction, as fmod gives it.
     s = s >= 0 && s < length_ ? s : s >= length_ && s < 2 * length_ ? s - length_ : wrapDistance(s);
-    const int i = segment = segmentFrom(s, segment);
-    const float seg = segmentLengths_[size_t(i)];
-    float t = seg > 1e-6f ? std::clamp((s - distances_[size_t(i)]) / seg, 0.0f, 1.0f) : 0.0f;
-    return curvature_[size_t(i)] * (1 - t) + curvature_[size_t(wrap(i + 1))] * t;
+    const float at = s / kCurvatureTableStep;
+    const size_t i = std::min(static_cast<size_t>(at), curvatureTable_.size() - 2);
+    const float t = std::clamp(at - static_cast<float>(i), 0.0f, 1.0f);
+    return curvatureTable_[i] * (1 - t) + curvatureTable_[i + 1] * t;
 }
 
 void WaypointRoute::nearestOnSegment(int i, const Vec3& p, float& s, float& d2) const {

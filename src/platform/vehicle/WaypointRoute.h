@@ -30,9 +30,9 @@ class WaypointRoute : public Component {
     Vec3 directionAt(float s) const;
     // Curvature (1/m) around route distance s, from the points about 10 m before and after it.
     float curvatureAt(float s) const;
-    // The same, for reads at growing distances: `segment` keeps the segment of the last read (start at -1),
-    // so a look along the route does not search the whole route for each point.
-    float curvatureAt(float s, int& segment) const;
+    // The same from a table kept every half metre along the route, for reads many times a step (the computer
+    // driver's look down the road).
+    float curvatureAhead(float s) const;
     // The route distance nearest to `p`, searching the segments from `hintSegment` a few ahead and one
     // behind (never jumps across the track); the segment found goes back into hintSegment.
     float project(const Vec3& p, int& hintSegment, int searchAhead = 6) const;
@@ -47,12 +47,12 @@ class WaypointRoute : public Component {
         return n == 0 ? 0 : ((i % n) + n) % n;
     }
     std::vector<Vec3> points_;
-    int segmentFrom(float wrapped, int segment) const;
     // Route distance and squared distance of the point on segment i (0 .. pointCount-1) nearest to p.
     void nearestOnSegment(int i, const Vec3& p, float& s, float& d2) const;
     std::vector<float> distances_;
     std::vector<float> segmentLengths_; // from point i to the next
     std::vector<float> curvature_;      // at each point
+    std::vector<float> curvatureTable_; // every half metre from point 0, a lap and a step round
     float length_ = 0;
 };
 
