@@ -63,7 +63,7 @@ class Physics {
 
     static Vec3 gravity();
     static void setGravity(const Vec3& g);
-    // Wheel updates inside each 0.02 s physics step (1 to 16; default 8).
+    // Wheel updates inside each 0.02 s physics step (1 to 16; default 8); a car faster than 8 m/s takes half.
     static int wheelSubsteps();
     static void setWheelSubsteps(int n);
     // Physics steps taken since the start (for traces and tests).

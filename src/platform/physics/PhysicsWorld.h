@@ -7,8 +7,9 @@
 //   1. structure: colliders joined to the nearest body above them, shapes (re)built where fields changed;
 //   2. placement set by code taken over (teleports, kinematic moves, static colliders that moved);
 //   3. forces and impulses added since the last step applied; body settings (mass, drag) taken over;
-//   4. wheels: one ray per wheel, then Physics::wheelSubsteps() updates of suspension, tyres and spin,
-//      each applying impulses to the car's body (gravity of wheeled bodies is applied here, per update);
+//   4. wheels: one ray per wheel, then Physics::wheelSubsteps() updates (half that above 8 m/s) of
+//      suspension, tyres and spin, each applying impulses to the car's body (gravity of wheeled bodies is
+//      applied here, per update);
 //   5. one Bullet step of dt;
 //   6. Transforms of moving bodies written back;
 //   7. contacts gathered into pairs, compared with the last step's pairs, and the callbacks delivered:

@@ -1,6 +1,6 @@
 #pragma once
 // The tyre and wheel-spin arithmetic of Wheel, as pure functions (no world needed), inline: the wheel
-// update calls them for every wheel eight times a physics step.
+// update calls them for every wheel four to eight times a physics step.
 //
 // Slip conventions:
 //   forward slip  (ground speed − wheel surface speed) / max(|ground speed|, kMinSlipSpeed) along the

@@ -15,9 +15,9 @@ struct BodyVelocity;
 
 class WheelSimulation {
   public:
-    // Casts each wheel's ray, then runs `substeps` updates of suspension, tyre forces and spin, each
-    // applying impulses to the body's velocity (and the reaction to a moving ground body). Gravity of the
-    // body is applied here in the same updates.
+    // Casts each wheel's ray, then runs `substeps` updates (half as many for a car above 8 m/s) of
+    // suspension, tyre forces and spin, each applying impulses to the body's velocity (and the reaction
+    // to a moving ground body). Gravity of the body is applied here in the same updates.
     static void simulate(PhysicsBodyRecord& body, btCollisionWorld& world, float dt, const Vec3& gravity,
                          int substeps);
     // Advances the drawn spin angle after the step.
