@@ -33,7 +33,8 @@ Quat Quat::euler(float pitch, float yaw, float roll) {
 Quat Quat::normalized() const {
     float l = std::sqrt(x * x + y * y + z * z + w * w);
     if (l < 1e-12f) return identity();
-    return {x / l, y / l, z / l, w / l};
+    const float k = 1.0f / l; // one division: this runs for every placement written
+    return {x * k, y * k, z * k, w * k};
 }
 
 static float wrap360(float a) {

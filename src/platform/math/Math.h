@@ -120,7 +120,7 @@ struct Vec3 {
     float sqrLength() const { return x * x + y * y + z * z; }
     Vec3 normalized() const {
         float l = length();
-        return l > 1e-5f ? *this / l : Vec3{};
+        return l > 1e-5f ? *this * (1.0f / l) : Vec3{};
     }
 
     static constexpr Vec3 zero() { return {0, 0, 0}; }

@@ -386,8 +386,24 @@ void castRayAgainst(const btCollisionObject& object, const btVector3& from, cons
     c.shape(&object, -1, object.getCollisionShape(), object.getWorldTransform());
 }
 
+bool movingNear(btCollisionWorld& world, const btVector3& lo, const btVector3& hi, RayVisitor& visitor) {
+    struct Accepted : btDbvt::ICollide {
+        RayVisitor& visitor;
+        bool found = false;
+        explicit Accepted(RayVisitor& v) : visitor(v) {}
+        void Process(const btDbvtNode* leaf) override {
+            auto* o = static_cast<const btCollisionObject*>(
+                static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject);
+            found = found || (!solidStatic(o) && visitor.accept(o));
+        }
+    } accepted(visitor);
+    btDbvt& moving = static_cast<btDbvtBroadphase*>(world.getBroadphase())->m_sets[0];
+    moving.collideTV(moving.m_root, btDbvtVolume::FromMM(lo, hi), accepted);
+    return accepted.found;
+}
+
 void castRayNear(btCollisionWorld& world, uint64_t staticGeneration, RayNeighbourhood& near,
-                 const btVector3& from, const btVector3& to, RayVisitor& visitor) {
+                 const btVector3& from, const btVector3& to, RayVisitor& visitor, bool moving) {
     auto& trees = *static_cast<btDbvtBroadphase*>(world.getBroadphase());
     btVector3 lo = from, hi = from;
     lo.setMin(to);
@@ -397,8 +413,8 @@ void castRayNear(btCollisionWorld& world, uint64_t staticGeneration, RayNeighbou
     Caster c{from, to, visitor};
     Broadphase cb(c);
     if (near.count < 0) return walkTrees(trees, from, to, cb);
-    MovingLeafVisitor moving(cb);
-    walkTree(trees.m_sets[0], from, to, cb, moving);
+    MovingLeafVisitor movingLeaves(cb);
+    if (moving) walkTree(trees.m_sets[0], from, to, cb, movingLeaves);
     for (int i = 0; i < near.count && c.maxFraction > 0; ++i) {
         const btBroadphaseProxy* proxy = near.statics[i]->getBroadphaseHandle();
         btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};

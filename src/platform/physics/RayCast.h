@@ -78,9 +78,14 @@ void sweepConvexNear(const btCollisionWorld& world, uint64_t staticGeneration, R
                      btCollisionWorld::ConvexResultCallback& result);
 
 // castRay with the same result, for a caller that keeps a RayNeighbourhood for the ray. Moving objects
-// are found through the broadphase as before. `staticGeneration` changes whenever a static object is
-// added, removed, moved or reshaped.
+// are found through the broadphase as before, unless `moving` is false: the caller knows that none the
+// visitor accepts lies near (movingNear). `staticGeneration` changes whenever a static object is added,
+// removed, moved or reshaped.
 void castRayNear(btCollisionWorld& world, uint64_t staticGeneration, RayNeighbourhood& near,
-                 const btVector3& from, const btVector3& to, RayVisitor& visitor);
+                 const btVector3& from, const btVector3& to, RayVisitor& visitor, bool moving = true);
+
+// Whether an object of the moving world whose box meets lo..hi is one the visitor accepts: one test for
+// several rays within that box (a car's wheels), which then need not look among the moving objects.
+bool movingNear(btCollisionWorld& world, const btVector3& lo, const btVector3& hi, RayVisitor& visitor);
 
 } // namespace engine

@@ -205,9 +205,18 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
     WheelStepState steps[16];
     const size_t n = std::min<size_t>(b.wheels.size(), 16);
     Vec3 tops[16]; // each wheel's top of travel in the world
-    for (size_t i = 0; i < n; ++i)
-        tops[i] = b.wheels[i]->transform().transformPoint(b.wheels[i]->center);
+    btVector3 raysLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), raysHi = -raysLo; // around every ray
+    for (size_t i = 0; i < n; ++i) {
+        const Wheel& w = *b.wheels[i];
+        tops[i] = w.transform().transformPoint(w.center);
+        const float reach = std::max(w.suspensionDistance, 0.0f) + std::max(w.radius, 0.01f);
+        raysLo.setMin(toBt(tops[i]) - btVector3(reach, reach, reach));
+        raysHi.setMax(toBt(tops[i]) + btVector3(reach, reach, reach));
+    }
     computeSprungMasses(b, bodyRot, com, mass, tops);
+    // Another car near enough for a wheel to stand on it: rarely, so the rays mostly skip the moving world.
+    WheelRay probe(&b);
+    const bool movingNear = n > 0 && engine::movingNear(world, raysLo, raysHi, probe);
     if (b.wheelRays.size() < n) b.wheelRays.resize(n);
     const uint64_t staticGeneration = PhysicsWorld::instance().staticGeneration();
     for (size_t i = 0; i < n; ++i) {
@@ -224,7 +233,7 @@ void WheelSimulation::simulate(PhysicsBodyRecord& b, btCollisionWorld& world, fl
         const float reach = s.travel + s.radius;
         btVector3 from = toBt(top), to = toBt(top - up * reach);
         WheelRay ray(&b);
-        castRayNear(world, staticGeneration, b.wheelRays[i], from, to, ray);
+        castRayNear(world, staticGeneration, b.wheelRays[i], from, to, ray, movingNear);
         s.ground = nullptr;
         if (!ray.object) {
             w.grounded_ = false;

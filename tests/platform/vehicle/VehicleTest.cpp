@@ -1,5 +1,6 @@
 // The test car on flat and tilted ground: rest, acceleration, top speed, braking, holding on a slope,
-// losing grip, the same behaviour at 1 or 8 wheel updates per step, and ground that code moves.
+// losing grip, the same behaviour at 1 or 8 wheel updates per step, ground that code moves, and a body
+// as ground.
 #include "VehicleTestSupport.h"
 
 #include "platform/app/GameLoop.h"
@@ -175,6 +176,30 @@ TEST_F(VehicleTest, WheelsFeelStaticGroundThatCodeMovesOrAdds) {
     ground({}, 0, {20, 1, 20}); // where the first one was: the car has fallen for one step only
     run(0.02f);
     EXPECT_EQ(grounded(), static_cast<int>(wheels.size()));
+}
+
+// A car parked on another body (a heavy box that itself lies on the ground) stands on it: its wheels find
+// the moving world too, not only the static one.
+TEST_F(VehicleTest, WheelsStandOnABodyBelowThem) {
+    ground({}, 0, {40, 1, 40});
+    GameObject* deck = World::instance().createObject("Deck");
+    deck->transform().setPosition({0, 0.5f, 0});
+    auto* deckBox = deck->addComponent<BoxCollider>();
+    deckBox->size = {8, 1, 10};
+    deckBox->friction = 0.8f;
+    deck->addComponent<Rigidbody>()->mass = 5000;
+    VehicleController* car = this->car({0, 1.1f, 0});
+    ASSERT_TRUE(car);
+    std::vector<Wheel*> wheels;
+    car->gameObject().getComponentsInChildren<Wheel>(wheels);
+    ASSERT_FALSE(wheels.empty());
+    run(1);
+    for (Wheel* w : wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(w->getGroundHit(hit)) << w->gameObject().name();
+        EXPECT_EQ(hit.collider, deckBox) << w->gameObject().name();
+    }
+    EXPECT_GT(car->transform().position().y, 0.9f);
 }
 
 TEST_F(VehicleTest, EachControlModeSteersFromItsOwnInput) {
