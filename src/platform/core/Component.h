@@ -58,10 +58,11 @@ class Component : public Object {
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;                  // onEnable delivered and not yet matched by onDisable
-    bool destroyed_ = false;                      // onDestroy delivered
-    size_t worldIndex_ = 0;                       // position in the world's list of components
-    size_t frameIndex_ = static_cast<size_t>(-1); // position in its list of per-frame components, if there
+    bool enabledCalled_ = false; // onEnable delivered and not yet matched by onDisable
+    bool destroyed_ = false;     // onDestroy delivered
+    size_t worldIndex_ = 0;      // position in the world's list of components
+    // Positions in the world's lists of components for update, fixedUpdate and lateUpdate, where there.
+    size_t momentIndex_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
 };
 
 } // namespace engine

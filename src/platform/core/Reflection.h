@@ -71,8 +71,9 @@ struct TypeInfo {
     // Looked up once: field and method searches walk the bases in every frame the runner checks a field.
     const TypeInfo* base() const;
     bool isComponent = false;
-    // The type has an update, fixedUpdate or lateUpdate of its own: the frame calls only such components.
-    bool perFrame = true;
+    // Which of update, fixedUpdate and lateUpdate the type has of its own: each of the frame's moments calls
+    // only the components that have it.
+    bool hasUpdate = true, hasFixedUpdate = true, hasLateUpdate = true;
     std::function<std::unique_ptr<Component>()> create;
     // Turns a Component* into a pointer to this type's fields (the identity for single inheritance,
     // done through the real cast so that it stays right for any layout).

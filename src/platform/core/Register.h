@@ -147,9 +147,9 @@ template <class T, class Base = Component> struct ComponentRegistrar {
         info.fromComponent = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
         // A type that declares none of the per-frame moments finds them in Component itself.
         using Moment = void (Component::*)();
-        info.perFrame = !std::is_same_v<decltype(&T::update), Moment> ||
-                        !std::is_same_v<decltype(&T::fixedUpdate), Moment> ||
-                        !std::is_same_v<decltype(&T::lateUpdate), Moment>;
+        info.hasUpdate = !std::is_same_v<decltype(&T::update), Moment>;
+        info.hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), Moment>;
+        info.hasLateUpdate = !std::is_same_v<decltype(&T::lateUpdate), Moment>;
         TypeBuilder<T> b(info);
         describe(b);
     }

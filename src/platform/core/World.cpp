@@ -19,7 +19,8 @@ World& World::instance() {
 World::World()
     : activeScene_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     components_.reserve(4096);
-    perFrame_.reserve(1024);
+    for (auto& list : perMoment_)
+        list.reserve(1024);
     pendingDestroy_.reserve(256);
     pendingComponentDestroy_.reserve(256);
     destroyStack_.reserve(64);
@@ -97,9 +98,24 @@ void World::retag(GameObject& o, const std::string& oldTag) {
 }
 
 void World::addPerFrame(Component& c) {
-    if (c.typeInfo_ && !c.typeInfo_->perFrame) return;
-    c.frameIndex_ = perFrame_.size();
-    perFrame_.push_back(&c);
+    const TypeInfo* t = c.typeInfo_;
+    const bool has[kMoments] = {!t || t->hasUpdate, !t || t->hasFixedUpdate, !t || t->hasLateUpdate};
+    for (int m = 0; m < kMoments; ++m) {
+        if (!has[m]) continue;
+        c.momentIndex_[m] = perMoment_[m].size();
+        perMoment_[m].push_back(&c);
+    }
+}
+
+// Calls `call` on each started, active and enabled component of the moment's list; components added meanwhile
+// wait for the next frame.
+template <class Call> void World::runMoment(Moment m, Call call) {
+    const std::vector<Component*>& list = perMoment_[m];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) call(*c);
+    }
 }
 
 void World::addComponentLive(Component& c) {
@@ -187,8 +203,9 @@ void World::destroyComponentNow(Component* c) {
         ++componentsGeneration_;
         needsCompaction_ = true;
     }
-    if (c->frameIndex_ < perFrame_.size() && perFrame_[c->frameIndex_] == c)
-        perFrame_[c->frameIndex_] = nullptr;
+    for (int m = 0; m < kMoments; ++m)
+        if (c->momentIndex_[m] < perMoment_[m].size() && perMoment_[m][c->momentIndex_[m]] == c)
+            perMoment_[m][c->momentIndex_[m]] = nullptr;
     auto it = std::find_if(o.components_.begin(), o.components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != o.components_.end()) o.components_.erase(it);
 }
@@ -225,13 +242,16 @@ void World::compact() {
         components_[w++] = components_[r];
     }
     components_.resize(w);
-    w = 0;
-    for (size_t r = 0; r < perFrame_.size(); ++r) {
-        if (!perFrame_[r]) continue;
-        perFrame_[r]->frameIndex_ = w;
-        perFrame_[w++] = perFrame_[r];
+    for (int m = 0; m < kMoments; ++m) {
+        std::vector<Component*>& list = perMoment_[m];
+        w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[r]->momentIndex_[m] = w;
+            list[w++] = list[r];
+        }
+        list.resize(w);
     }
-    perFrame_.resize(w);
     w = 0;
     for (size_t r = 0; r < objects_.size(); ++r) {
         if (!objects_[r]) continue;
@@ -510,28 +530,16 @@ void World::frame(double unscaledDt) {
         fixedAccumulator_ -= Time::kFixedDeltaTime;
         insideFixedStep_ = true;
         Time::inFixed_ = true;
-        size_t n = perFrame_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = perFrame_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
-        }
+        runMoment(kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
         for (auto* s : systems_)
             s->physicsStep(Time::kFixedDeltaTime);
         Time::inFixed_ = false;
         insideFixedStep_ = false;
     }
 
-    size_t n = perFrame_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = perFrame_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
-    }
+    runMoment(kUpdate, [](Component& c) { c.update(); });
     routines_.resumeDue();
-    n = perFrame_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = perFrame_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
-    }
+    runMoment(kLateUpdate, [](Component& c) { c.lateUpdate(); });
     for (auto* s : systems_)
         s->endOfFrame();
     endOfFrame();

@@ -150,9 +150,12 @@ class World {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
-    // The components whose type has per-frame work, in creation order: the frame's moments walk these.
-    std::vector<Component*> perFrame_;
+    // For each of the frame's moments (update, fixedUpdate, lateUpdate), the components whose type has it,
+    // in creation order: the moment walks these.
+    enum Moment { kUpdate, kFixedUpdate, kLateUpdate, kMoments };
+    std::vector<Component*> perMoment_[kMoments];
     void addPerFrame(Component& c);
+    template <class Call> void runMoment(Moment m, Call call);
     // Components of the types asked for by name lately (a script checks the same "#Type" in every frame),
     // valid while no component has come or gone since.
     struct TypeListing {
