@@ -39,10 +39,11 @@ bool samePose(const Vec3& a, const Vec3& b, const Quat& qa, const Quat& qb) {
     return (a - b).sqrLength() < 1e-10f && std::fabs(dot(qa, qb)) > 1.0f - 1e-7f;
 }
 
-// Bullet's world, with boxes measured over the objects that can be awake only. Bullet's own pass walks every
-// object to ask each whether it is awake: a track's hundreds of barrier boxes, twice a step. Static
-// colliders lie asleep for good (they are measured where code places them), so the pass keeps a list of
-// the others, in the world's order, made again whenever an object comes or goes.
+// Bullet's world, with boxes measured (and kinematic bodies' placements kept) over the objects that can be
+// awake only. Bullet's own passes walk every object to ask each whether it is awake: a track's hundreds of
+// barrier boxes, three times a step. Static colliders lie asleep for good (they are measured where code
+// places them), so the passes keep a list of the others, in the world's order, made again whenever an
+// object comes or goes.
 class MovingBoxesWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -53,6 +54,13 @@ class MovingBoxesWorld : public btDiscreteDynamicsWorld {
             btCollisionObject* o = m_collisionObjects[i];
             if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
         }
+    }
+    void saveKinematicState(btScalar timeStep) override {
+        if (stale_) listAwake();
+        for (int i : awake_)
+            if (btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+                body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
     }
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
         btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);

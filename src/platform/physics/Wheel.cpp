@@ -1,6 +1,7 @@
 #include "platform/physics/Wheel.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/GameObject.h"
@@ -10,6 +11,18 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace engine {
+
+namespace {
+// A turn of `degrees` about the x (axis 0) or y (axis 1) axis, as Quat::euler makes a turn about one axis:
+// the wheel's steering and spin, for every wheel in every frame.
+Quat turnAbout(int axis, float degrees) {
+    if (degrees == 0) return Quat::identity();
+    const float h = degrees * kDeg2Rad * 0.5f;
+    Quat q{0, 0, 0, std::cos(h)};
+    (axis == 0 ? q.x : q.y) = std::sin(h);
+    return q;
+}
+} // namespace
 
 void Wheel::onEnable() {
     rest_ = {};
@@ -31,7 +44,7 @@ void Wheel::poseFrom(const Vec3& c, const Quat& r, Vec3& position, Quat& rotatio
     const float travel = std::max(suspensionDistance, 0.0f);
     const float extension = grounded_ ? travel - std::clamp(compression_, 0.0f, travel) : travel;
     position = c - up * extension;
-    rotation = (r * Quat::euler(0, steerAngle, 0) * Quat::euler(spinAngle_, 0, 0)).normalized();
+    rotation = (r * turnAbout(1, steerAngle) * turnAbout(0, spinAngle_)).normalized();
 }
 
 void Wheel::getWorldPose(Vec3& position, Quat& rotation) const {
